@@ -1,0 +1,216 @@
+// The core of the run-time library: basic types, strings, objects and class references.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+using Integer = std::int32_t;
+using Cardinal = std::uint32_t;
+using ShortInt = std::int8_t;
+using SmallInt = std::int16_t;
+using Byte = std::uint8_t;
+using Word = std::uint16_t;
+using LongWord = std::uint32_t;
+using Int64 = std::int64_t;
+using UInt64 = std::uint64_t;
+using NativeInt = std::intptr_t;
+using Boolean = bool;
+using Single = float;
+using Double = double;
+using Extended = double;  // as on 64-bit targets of the platform
+
+// Days since 30 December 1899, with the time as the fraction of a day.
+using TDateTime = double;
+using TDate = TDateTime;
+using TTime = TDateTime;
+
+// 16-bit character of UTF-16 text.
+using Char = char16_t;
+using WideChar = char16_t;
+using AnsiChar = char;
+
+// Text in UTF-8.
+using String = std::string;
+// Text in UTF-16.
+using WideString = std::u16string;
+using UnicodeString = String;
+
+using TBytes = std::vector<Byte>;
+
+// Text in the system ANSI code page (UTF-8 unless the application sets another code page).
+// A type of its own so that variants and type information can tell it from String.
+class AnsiString {
+public:
+    AnsiString() = default;
+    explicit AnsiString(std::string bytes) : FBytes(std::move(bytes)) {}
+    explicit AnsiString(const char* bytes) : FBytes(bytes) {}
+
+    const std::string& Bytes() const { return FBytes; }
+    std::string& Bytes() { return FBytes; }
+    std::size_t Length() const { return FBytes.size(); }
+    bool IsEmpty() const { return FBytes.empty(); }
+    const char* c_str() const { return FBytes.c_str(); }
+
+    friend bool operator==(const AnsiString&, const AnsiString&) = default;
+    friend auto operator<=>(const AnsiString&, const AnsiString&) = default;
+
+private:
+    std::string FBytes;
+};
+
+// Fixed-point number: a 64-bit integer holding the value times 10000.
+struct Currency {
+    static constexpr Int64 Scale = 10000;
+    Int64 Value = 0;  // scaled
+
+    static constexpr Currency FromScaled(Int64 scaled) { return Currency{scaled}; }
+    static Currency FromDouble(double value);  // rounds half away from zero; EOverflow when out of range
+    static constexpr Currency FromInt(Int64 value) { return Currency{value * Scale}; }
+    double ToDouble() const { return static_cast<double>(Value) / Scale; }
+
+    friend constexpr bool operator==(Currency, Currency) = default;
+    friend constexpr auto operator<=>(Currency, Currency) = default;
+    friend constexpr Currency operator+(Currency a, Currency b) { return {a.Value + b.Value}; }
+    friend constexpr Currency operator-(Currency a, Currency b) { return {a.Value - b.Value}; }
+    friend constexpr Currency operator-(Currency a) { return {-a.Value}; }
+};
+
+class TObject;
+struct TClassInfo;
+// A class reference: the class's metaclass record.
+using TClass = const TClassInfo*;
+
+// Extension slots of a metaclass record, filled by the reflection layer.
+struct TClassTypeData;
+
+struct TClassInfo {
+    const char* Name;
+    TClass Parent;
+    // Allocates an instance with its members default-initialised; the virtual Create runs afterwards.
+    // Null for abstract classes.
+    TObject* (*Allocate)();
+    // Published properties, attributes and the like; owned by the reflection layer.
+    mutable TClassTypeData* TypeData = nullptr;
+
+    std::string_view ClassName() const { return Name; }
+    bool InheritsFrom(TClass ancestor) const {
+        for (TClass c = this; c != nullptr; c = c->Parent)
+            if (c == ancestor) return true;
+        return false;
+    }
+};
+
+[[noreturn]] void AbstractError();  // raises EAbstractError
+[[noreturn]] void RaiseInvalidCast();  // raises EInvalidCast
+
+template <class T>
+constexpr TObject* (*AllocatorOf())() {
+    if constexpr (std::is_abstract_v<T>)
+        return nullptr;
+    else
+        return []() -> TObject* { return new T(); };
+}
+
+// Declares the metaclass of a class inside its body. Self names the class, Base its parent.
+#define LUMO_CLASS(Self, Base)                                                                       \
+public:                                                                                              \
+    using inherited = Base;                                                                          \
+    static ::platform::TClass ClassInfo() {                                                          \
+        static const ::platform::TClassInfo info{#Self, Base::ClassInfo(),                           \
+                                                 ::platform::AllocatorOf<Self>()};                   \
+        return &info;                                                                                \
+    }                                                                                                \
+    ::platform::TClass ClassType() const override { return ClassInfo(); }                            \
+                                                                                                     \
+private:
+
+// The root of every class. The C++ constructor only sets member defaults; the platform's
+// constructor is the virtual Create, its destructor the virtual Destroy. Objects are made
+// with New<T>(...) and released with Free().
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+
+    static TClass ClassInfo() {
+        static const TClassInfo info{"TObject", nullptr, AllocatorOf<TObject>()};
+        return &info;
+    }
+    virtual TClass ClassType() const { return ClassInfo(); }
+    std::string_view ClassName() const { return ClassType()->ClassName(); }
+    bool InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }
+
+    virtual void Create() {}
+    virtual void AfterConstruction() {}
+    virtual void BeforeDestruction() {}
+    virtual void Destroy() {}
+
+    // Runs BeforeDestruction and the Destroy chain, then releases the memory. For references that
+    // may be null, FreeAndNil.
+    void Free();
+};
+
+// Makes an instance of T: allocate, run Create(args...), then AfterConstruction. When Create raises,
+// the destruction steps run and the memory is released before the exception goes on.
+template <class T, class... Args>
+T* New(Args&&... args) {
+    T* object = new T();
+    try {
+        object->Create(std::forward<Args>(args)...);
+    } catch (...) {
+        object->Destroy();
+        delete object;
+        throw;
+    }
+    object->AfterConstruction();
+    return object;
+}
+
+// Makes an instance of the class that a class reference names, through its virtual Create.
+// Base is the static type whose Create(args...) runs (for example TComponent with an owner).
+template <class Base, class... Args>
+Base* NewOf(TClass cls, Args&&... args) {
+    if (cls == nullptr || cls->Allocate == nullptr || !cls->InheritsFrom(Base::ClassInfo())) RaiseInvalidCast();
+    auto* object = static_cast<Base*>(cls->Allocate());
+    try {
+        object->Create(std::forward<Args>(args)...);
+    } catch (...) {
+        object->Destroy();
+        delete object;
+        throw;
+    }
+    object->AfterConstruction();
+    return object;
+}
+
+template <class T>
+void FreeAndNil(T*& object) {
+    T* old = object;
+    object = nullptr;
+    if (old != nullptr) old->Free();
+}
+
+// The platform's "is": true when object is non-null and of class T or a descendant.
+template <class T>
+bool Is(const TObject* object) {
+    return object != nullptr && object->InheritsFrom(T::ClassInfo());
+}
+
+// The platform's "as": null stays null, an object of another class raises EInvalidCast.
+template <class T>
+T* As(TObject* object) {
+    if (object == nullptr) return nullptr;
+    if (!object->InheritsFrom(T::ClassInfo())) RaiseInvalidCast();
+    return static_cast<T*>(object);
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// Unit initialization and finalization: each library lists its units in order once, and the list
+// runs when the library loads (initializations in order) and unloads (finalizations in reverse).
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+namespace platform {
+
+struct TUnitInfo {
+    const char* Name;
+    void (*Initialization)();  // may be null
+    void (*Finalization)();    // may be null
+};
+
+// The units of one library, in the package's unit order.
+class TUnitTable {
+public:
+    TUnitTable(std::initializer_list<TUnitInfo> units) : FUnits(units) {}
+
+    // Runs every initialization not yet run, in order. Safe to call more than once.
+    void Initialize();
+    // Runs the finalizations of the initialized units, in reverse order.
+    void Finalize();
+
+private:
+    std::vector<TUnitInfo> FUnits;
+    std::size_t FInitialized = 0;
+};
+
+}  // namespace platform
+
+// Runs a library's unit table when the shared library is loaded and unloaded. Use once per library.
+#define LUMO_PACKAGE(table)                                                                 \
+    __attribute__((constructor)) static void LumoPackageLoad() { (table).Initialize(); }    \
+    __attribute__((destructor)) static void LumoPackageUnload() { (table).Finalize(); }

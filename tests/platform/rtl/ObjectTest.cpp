@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Units.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> trace;
+
+class TShape : public TObject {
+    LUMO_CLASS(TShape, TObject)
+public:
+    void Create() override {
+        inherited::Create();
+        trace.push_back("TShape.Create:" + DefaultName());
+    }
+    void Destroy() override {
+        trace.push_back("TShape.Destroy");
+        inherited::Destroy();
+    }
+    virtual std::string DefaultName() const { return "shape"; }
+};
+
+class TCircle : public TShape {
+    LUMO_CLASS(TCircle, TShape)
+public:
+    void Create() override {
+        inherited::Create();
+        trace.push_back("TCircle.Create");
+        if (FailInCreate) throw EConvertError("bad circle");
+    }
+    void Destroy() override {
+        trace.push_back("TCircle.Destroy");
+        inherited::Destroy();
+    }
+    std::string DefaultName() const override { return "circle"; }
+    static inline bool FailInCreate = false;
+};
+
+class TAbstractShape : public TShape {
+    LUMO_CLASS(TAbstractShape, TShape)
+public:
+    virtual double Area() const = 0;
+};
+
+}  // namespace
+
+TEST(ObjectModel, CreateReachesTheMostDerivedOverrideAndDestroyRunsTheChain) {
+    trace.clear();
+    TShape* shape = New<TCircle>();
+    shape->Free();
+    EXPECT_EQ(trace, (std::vector<std::string>{"TShape.Create:circle", "TCircle.Create", "TCircle.Destroy",
+                                              "TShape.Destroy"}));
+}
+
+TEST(ObjectModel, FailedCreateRunsDestroyAndRethrows) {
+    trace.clear();
+    TCircle::FailInCreate = true;
+    EXPECT_THROW(New<TCircle>(), EConvertError);
+    TCircle::FailInCreate = false;
+    EXPECT_EQ(trace.back(), "TShape.Destroy");
+}
+
+TEST(ObjectModel, ClassReferencesKnowTheirAncestryAndBuildTheNamedClass) {
+    TClass cls = TCircle::ClassInfo();
+    EXPECT_EQ(cls->ClassName(), "TCircle");
+    EXPECT_TRUE(cls->InheritsFrom(TShape::ClassInfo()));
+    EXPECT_TRUE(cls->InheritsFrom(TObject::ClassInfo()));
+    EXPECT_FALSE(TShape::ClassInfo()->InheritsFrom(cls));
+    EXPECT_EQ(TAbstractShape::ClassInfo()->Allocate, nullptr);
+
+    trace.clear();
+    TShape* shape = NewOf<TShape>(cls);
+    EXPECT_EQ(shape->ClassType(), cls);
+    EXPECT_EQ(trace.front(), "TShape.Create:circle");
+    EXPECT_TRUE(Is<TCircle>(shape));
+    EXPECT_EQ(As<TCircle>(shape), shape);
+    FreeAndNil(shape);
+    EXPECT_EQ(shape, nullptr);
+
+    TObject* plain = New<TObject>();
+    EXPECT_FALSE(Is<TShape>(plain));
+    EXPECT_THROW(As<TShape>(plain), EInvalidCast);
+    EXPECT_THROW(NewOf<TShape>(TObject::ClassInfo()), EInvalidCast);
+    plain->Free();
+}
+
+TEST(UnitTable, InitializesInOrderAndFinalizesInReverse) {
+    static std::vector<std::string> steps;
+    steps.clear();
+    TUnitTable table{{"A", [] { steps.push_back("init A"); }, [] { steps.push_back("final A"); }},
+                     {"B", nullptr, [] { steps.push_back("final B"); }},
+                     {"C", [] { steps.push_back("init C"); }, nullptr}};
+    table.Initialize();
+    table.Initialize();
+    table.Finalize();
+    EXPECT_EQ(steps, (std::vector<std::string>{"init A", "init C", "final B", "final A"}));
+}
