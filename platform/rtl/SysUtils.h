@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <exception>
 #include <initializer_list>
 #include <string_view>
@@ -86,11 +87,11 @@ public:
 
     template <class T>
         requires(std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, char>)
-    TFormatArg(T value) : FKind(Kind::Integer), FInt(value) {}
+    TFormatArg(T value) : FKind(Kind::Integer), FInt(value), F64Bit(sizeof(T) == 8) {}
     template <class T>
         requires(std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool> &&
                  !std::is_same_v<T, char16_t>)
-    TFormatArg(T value) : FKind(Kind::Unsigned), FUInt(value) {}
+    TFormatArg(T value) : FKind(Kind::Unsigned), FUInt(value), F64Bit(sizeof(T) == 8) {}
     TFormatArg(bool value) : FKind(Kind::Boolean), FInt(value) {}
     TFormatArg(double value) : FKind(Kind::Float), FFloat(value) {}
     TFormatArg(float value) : FKind(Kind::Float), FFloat(value) {}
@@ -111,6 +112,8 @@ public:
     const String& AsString() const { return FString; }
     const WideString& AsWide() const { return FWide; }
     const void* AsPointer() const { return FPointer; }
+    // An Int64 or UInt64 argument; smaller integers show as 32-bit values in %u and %x.
+    bool Is64Bit() const { return F64Bit; }
 
 private:
     Kind FKind;
@@ -120,13 +123,15 @@ private:
         double FFloat;
         const void* FPointer;
     };
+    bool F64Bit = false;
     String FString;
     WideString FWide;
 };
 
 // The platform's Format: %[index:][-][width][.precision]type with the types d u e f g n m p s x,
 // "*" for width and precision taken from the arguments, and %%. A bad format or an argument of the
-// wrong kind raises EConvertError "Format '%s' invalid or incompatible with argument".
+// wrong kind raises EConvertError "Format '%s' invalid or incompatible with argument", a missing
+// argument "No argument for format '%s'". Floats use the process FormatSettings.
 String Format(std::string_view format, std::initializer_list<TFormatArg> args = {});
 
 // ---- Format settings --------------------------------------------------------------------------
@@ -156,8 +161,10 @@ struct TFormatSettings {
     // The documented, reproducible defaults (see the README): decimal '.', thousands ',',
     // dates as yyyy-mm-dd, times as hh:nn:ss, English names.
     static TFormatSettings Invariant();
-    // The settings of the user's locale.
+    // The settings of the user's locale, or of a named ICU locale such as "de_DE". Years show
+    // with four digits.
     static TFormatSettings FromLocale();
+    static TFormatSettings FromLocale(const String& localeName);
 };
 
 // The process-wide settings, used from one thread. Start as TFormatSettings::Invariant().
@@ -215,7 +222,12 @@ bool IsValidIdent(std::string_view ident, bool allowDots = false);
 
 String IntToStr(Int64 value);
 String UIntToStr(UInt64 value);
-String IntToHex(Int64 value, int digits);
+// Upper-case hexadecimal digits, at least digits of them; negative values in two's complement of
+// their own width (64 bits for Int64, else 32).
+template <std::integral T>
+String IntToHex(T value, int digits) {
+    return Format("%.*x", {digits, value});
+}
 Integer StrToInt(std::string_view text);  // EConvertError "'%s' is not a valid integer value"
 Integer StrToIntDef(std::string_view text, Integer def);
 bool TryStrToInt(std::string_view text, Integer& value);
@@ -226,8 +238,9 @@ bool StrToBool(std::string_view text);  // EConvertError "'%s' is not a valid bo
 bool TryStrToBool(std::string_view text, bool& value);
 String BoolToStr(bool value, bool useBoolStrs = false);
 
-// Shortest text that reads back to the same value (15 significant digits, as the platform's
-// general format), with the decimal separator of the settings.
+// The general format with 15 significant digits (0.1 -> "0.1", 1e20 -> "1E20", 1.5e-7 -> "1.5E-7";
+// scientific below 0.0001), with the decimal separator of the settings. NAN, INF and -INF for the
+// special values.
 String FloatToStr(Extended value);
 String FloatToStr(Extended value, const TFormatSettings& settings);
 // EConvertError "'%s' is not a valid floating point value"
