@@ -30,7 +30,14 @@ private:
 
 }  // namespace platform
 
-// Runs a library's unit table when the shared library is loaded and unloaded. Use once per library.
-#define LUMO_PACKAGE(table)                                                                 \
-    __attribute__((constructor)) static void LumoPackageLoad() { (table).Initialize(); }    \
-    __attribute__((destructor)) static void LumoPackageUnload() { (table).Finalize(); }
+// Declares a library's units, in order, and runs them when the shared library is loaded and
+// unloaded. Use once per library: LUMO_PACKAGE({"Classes", InitClasses, nullptr}, {"DB", ...}).
+// The table is made on first use and never destroyed: the load hook may run before the static
+// objects of its file are constructed, and the unload hook after they are destroyed.
+#define LUMO_PACKAGE(...)                                                                        \
+    static ::platform::TUnitTable& LumoPackageUnits() {                                          \
+        static ::platform::TUnitTable& units = *new ::platform::TUnitTable{__VA_ARGS__};          \
+        return units;                                                                            \
+    }                                                                                            \
+    __attribute__((constructor)) static void LumoPackageLoad() { LumoPackageUnits().Initialize(); } \
+    __attribute__((destructor)) static void LumoPackageUnload() { LumoPackageUnits().Finalize(); }

@@ -1,0 +1,245 @@
+#include "platform/rtl/Components.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Lists.h"
+
+namespace platform {
+
+namespace {
+
+template <class T>
+bool Contains(const std::vector<T>& list, T item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+void TComponent::Create(TComponent* AOwner) {
+    inherited::Create();
+    FComponentStyle = {csInheritable};
+    if (AOwner != nullptr) AOwner->InsertComponent(this);
+}
+
+void TComponent::Destroy() {
+    Destroying();
+    RemoveFreeNotifications();
+    DestroyComponents();
+    if (FOwner != nullptr) FOwner->RemoveComponent(this);
+    inherited::Destroy();
+}
+
+void TComponent::BeforeDestruction() {
+    if (!FComponentState.Contains(csDestroying)) Destroying();
+}
+
+void TComponent::Destroying() {
+    if (FComponentState.Contains(csDestroying)) return;
+    FComponentState.Include(csDestroying);
+    for (TComponent* component : FComponents) component->Destroying();
+}
+
+// Each component in the list is told once, even when its Notification does not call the
+// inherited one, and also when it asks for notification anew while being told.
+void TComponent::RemoveFreeNotifications() {
+    while (!FFreeNotifies.empty()) {
+        TComponent* interested = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        interested->RemoveNotification(this);
+        interested->Notification(this, opRemove);
+    }
+}
+
+void TComponent::DestroyComponents() {
+    while (!FComponents.empty()) {
+        TComponent* component = FComponents.back();
+        // Siblings that asked about the component are told through the owner.
+        if (component->FComponentState.Contains(csFreeNotification))
+            RemoveComponent(component);
+        else
+            Remove(component);
+        component->Free();
+    }
+}
+
+TComponent* TComponent::GetComponents(Integer Index) const {
+    if (Index < 0 || Index >= GetComponentCount()) RaiseListIndexError<EListError>(Index);
+    return FComponents[static_cast<std::size_t>(Index)];
+}
+
+Integer TComponent::GetComponentIndex() const {
+    if (FOwner == nullptr) return -1;
+    auto& siblings = FOwner->FComponents;
+    auto found = std::find(siblings.begin(), siblings.end(), this);
+    return found == siblings.end() ? -1 : static_cast<Integer>(found - siblings.begin());
+}
+
+void TComponent::SetComponentIndex(Integer Value) {
+    Integer current = GetComponentIndex();
+    if (current < 0) return;
+    auto& siblings = FOwner->FComponents;
+    Value = std::clamp(Value, 0, static_cast<Integer>(siblings.size()) - 1);
+    if (Value == current) return;
+    siblings.erase(siblings.begin() + current);
+    siblings.insert(siblings.begin() + Value, this);
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+    for (TComponent* owner = this; owner != nullptr; owner = owner->FOwner)
+        if (owner == AComponent) throw EComponentError("A component cannot own itself");
+    AComponent->ValidateContainer(this);
+    ValidateRename(AComponent, "", AComponent->FName);
+    if (AComponent->FOwner != nullptr) AComponent->FOwner->RemoveComponent(AComponent);
+    Insert(AComponent);
+    if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
+    Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+    if (AComponent->FOwner != this) return;
+    ValidateRename(AComponent, AComponent->FName, "");
+    Notification(AComponent, opRemove);
+    Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+    FComponents.push_back(AComponent);
+    AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+    AComponent->FOwner = nullptr;
+    std::erase(FComponents, AComponent);
+}
+
+TComponent* TComponent::FindComponent(std::string_view AName) const {
+    if (AName.empty()) return nullptr;
+    for (TComponent* component : FComponents)
+        if (SameText(component->FName, AName)) return component;
+    return nullptr;
+}
+
+void TComponent::SetName(const TComponentName& NewName) {
+    if (FName == NewName) return;
+    if (!NewName.empty() && !IsValidIdent(NewName))
+        throw EComponentError(Format("'%s' is not a valid component name", {NewName}));
+    if (FOwner != nullptr)
+        FOwner->ValidateRename(this, FName, NewName);
+    else
+        ValidateRename(nullptr, FName, NewName);
+    FName = NewName;
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
+    if (AComponent != nullptr && !SameText(CurName, NewName) && AComponent->FOwner == this &&
+        FindComponent(NewName) != nullptr)
+        throw EComponentError(Format("A component named %s already exists", {NewName}));
+    if (FComponentState.Contains(csDesigning) && FOwner != nullptr)
+        FOwner->ValidateRename(AComponent, CurName, NewName);
+}
+
+void TComponent::SetSubComponent(bool IsSubComponent) {
+    if (IsSubComponent)
+        FComponentStyle.Include(csSubComponent);
+    else
+        FComponentStyle.Exclude(csSubComponent);
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+    if (FOwner == nullptr || AComponent->FOwner != FOwner) {
+        if (!Contains(FFreeNotifies, AComponent)) {
+            FFreeNotifies.push_back(AComponent);
+            AComponent->FreeNotification(this);
+        }
+    }
+    FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+    RemoveNotification(AComponent);
+    AComponent->RemoveNotification(this);
+}
+
+void TComponent::RemoveNotification(TComponent* AComponent) { std::erase(FFreeNotifies, AComponent); }
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent != nullptr) RemoveFreeNotification(AComponent);
+    // Walks down from the end; components may leave the list while being told.
+    for (std::size_t i = FComponents.size(); i-- > 0; i = std::min(i, FComponents.size()))
+        FComponents[i]->Notification(AComponent, Operation);
+}
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
+    if (Value)
+        FComponentState.Include(csDesigning);
+    else
+        FComponentState.Exclude(csDesigning);
+    if (SetChildren)
+        for (TComponent* component : FComponents) component->SetDesigning(Value);
+}
+
+void TComponent::SetAncestor(bool Value) {
+    if (Value)
+        FComponentState.Include(csAncestor);
+    else
+        FComponentState.Exclude(csAncestor);
+    for (TComponent* component : FComponents) component->SetAncestor(Value);
+}
+
+void TComponent::SetInline(bool Value) {
+    if (Value)
+        FComponentState.Include(csInline);
+    else
+        FComponentState.Exclude(csInline);
+}
+
+// ---- Class registry
+
+namespace {
+
+std::vector<TClass>& RegisteredClasses() {
+    static std::vector<TClass> classes;
+    return classes;
+}
+
+}  // namespace
+
+void RegisterClass(TClass AClass) {
+    auto& classes = RegisteredClasses();
+    for (TClass cls = AClass; cls != nullptr && !Contains(classes, cls); cls = cls->Parent) {
+        if (GetClass(cls->ClassName()) != nullptr)
+            throw EFilerError(Format("A class named %s already exists", {cls->ClassName()}));
+        classes.push_back(cls);
+        if (cls == TPersistent::ClassInfo()) break;
+    }
+}
+
+void RegisterClasses(std::initializer_list<TClass> AClasses) {
+    for (TClass cls : AClasses) RegisterClass(cls);
+}
+
+void UnRegisterClass(TClass AClass) { std::erase(RegisteredClasses(), AClass); }
+
+TClass GetClass(std::string_view AClassName) {
+    for (TClass cls : RegisteredClasses())
+        if (SameText(cls->ClassName(), AClassName)) return cls;
+    return nullptr;
+}
+
+TClass FindClass(std::string_view AClassName) {
+    TClass cls = GetClass(AClassName);
+    if (cls == nullptr) throw EClassNotFound(Format("Class %s not found", {AClassName}));
+    return cls;
+}
+
+void InitializeComponents() {
+    Published<TComponent>()
+        .Property("Name", &TComponent::GetName, &TComponent::SetName)
+        .Stored(false)
+        .Property("Tag", &TComponent::GetTag, &TComponent::SetTag)
+        .Default(0);
+}
+
+}  // namespace platform
