@@ -1,0 +1,401 @@
+// TDataSet: the framework's dataset with its states, its ring of record buffers, the cursor, the
+// editing cycle with its events, field creation and binding, and the notices to its data sources.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "platform/db/DBConsts.h"
+#include "platform/db/DBTypes.h"
+#include "platform/rtl/Components.h"
+#include "platform/rtl/Events.h"
+#include "platform/rtl/Variants.h"
+
+namespace platform {
+
+class TDataSet;
+class TDataSource;
+class TField;
+class TFields;
+class TFieldList;
+class TFieldDef;
+class TFieldDefs;
+class TFieldDefList;
+class TDataSetField;
+class TList;
+class TStrings;
+class TStream;
+
+// The notices a dataset sends to its data sources and their links. Info carries the field of a
+// field change, the scroll distance of a scroll, or 0.
+enum class TDataEvent : Byte {
+    deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateRecord,
+    deUpdateState, deCheckBrowseMode, dePropertyChange, deFieldListChange, deFocusControl,
+    deParentScroll, deConnectChange, deReconcileError, deDisabledStateChange
+};
+using enum TDataEvent;
+
+// Which record GetRecord fetches, and how the fetch ended.
+enum class TGetMode : Byte { gmCurrent, gmNext, gmPrior };
+using enum TGetMode;
+enum class TGetResult : Byte { grOK, grBOF, grEOF, grError };
+using enum TGetResult;
+
+// Resync: rmExact insists on the current record; rmCenter places it in the middle of the ring.
+enum class TResyncModeItem : Byte { rmExact, rmCenter };
+using enum TResyncModeItem;
+using TResyncMode = TEnumSet<TResyncModeItem>;
+
+// The answer of an error handler: raise the error, end silently, or try the operation again.
+enum class TDataAction : Byte { daFail, daAbort, daRetry };
+using enum TDataAction;
+
+// Whether CreateFields adds automatic fields to persistent ones: never, when the persistent ones
+// are all calculated or lookup fields, or always.
+enum class TFieldsAutoCreationMode : Byte { acExclusive, acCombineComputed, acCombineAlways };
+using enum TFieldsAutoCreationMode;
+
+inline constexpr TDataSetStates dsEditModes{dsEdit, dsInsert, dsSetKey};
+inline constexpr TDataSetStates dsWriteModes{dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter,
+                                             dsNewValue, dsInternalCalc};
+
+using TDataSetNotifyEvent = TEvent<void(TDataSet* DataSet)>;
+using TDataSetErrorEvent = TEvent<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
+using TFilterRecordEvent = TEvent<void(TDataSet* DataSet, bool& Accept)>;
+
+// The dataset's field options: whether automatic fields join persistent ones.
+class TFieldOptions : public TPersistent {
+    LUMO_CLASS(TFieldOptions, TPersistent)
+public:
+    void Create(TDataSet* DataSet);
+    void Assign(TPersistent* Source) override;
+
+    TFieldsAutoCreationMode GetAutoCreateMode() const { return FAutoCreateMode; }
+    void SetAutoCreateMode(TFieldsAutoCreationMode Value) { FAutoCreateMode = Value; }
+
+protected:
+    TPersistent* GetOwner() override;
+
+private:
+    TDataSet* FDataSet = nullptr;
+    TFieldsAutoCreationMode FAutoCreateMode = acExclusive;
+};
+
+class TDataSet : public TComponent {
+    LUMO_CLASS(TDataSet, TComponent)
+public:
+    void Create(TComponent* AOwner) override;
+    void Destroy() override;
+
+    // ---- Opening and closing ----
+    void Open();
+    void Close();
+    bool GetActive() const;
+    virtual void SetActive(bool Value);
+    TDataSetState GetState() const { return FState; }
+    bool IsEmpty() const;
+    void CheckActive();
+    void CheckInactive();
+    void CheckBrowseMode();
+
+    // ---- Navigation ----
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    Integer MoveBy(Integer Distance);
+    bool GetBof() const { return FBOF; }
+    bool GetEof() const { return FEOF; }
+    virtual Integer GetRecNo() { return -1; }
+    virtual void SetRecNo(Integer Value) {}
+    virtual Integer GetRecordCount() { return -1; }
+    void Refresh();
+    virtual void Resync(TResyncMode Mode);
+    void CursorPosChanged();
+    void UpdateCursorPos();
+    bool FindFirst();
+    bool FindLast();
+    bool FindNext();
+    bool FindPrior();
+    bool GetFound() const { return FFound; }
+    virtual bool IsSequenced() { return true; }
+
+    // ---- Bookmarks (an empty bookmark is none) ----
+    TBookmark GetBookmark();
+    void SetBookmark(const TBookmark& Value) { GotoBookmark(Value); }
+    void GotoBookmark(const TBookmark& Bookmark);
+    void FreeBookmark(TBookmark& Bookmark) { Bookmark.clear(); }
+    virtual bool BookmarkValid(const TBookmark& Bookmark);
+    virtual Integer CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2);
+    bool BookmarkAvailable();
+
+    // ---- Editing ----
+    void Edit();
+    void Insert();
+    void Append();
+    virtual void Post();
+    virtual void Cancel();
+    virtual void Delete();
+    void InsertRecord(std::initializer_list<Variant> Values);
+    void AppendRecord(std::initializer_list<Variant> Values);
+    void SetFields(std::initializer_list<Variant> Values);
+    void ClearFields();
+    void UpdateRecord();
+    bool GetModified() const { return FModified; }
+    virtual bool GetCanModify() { return true; }
+
+    // ---- Controls ----
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return FDisableCount != 0; }
+
+    // ---- Fields ----
+    TFields* GetFields() const { return FFields; }
+    Integer GetFieldCount() const;
+    TFieldDefs* GetFieldDefs() const { return FFieldDefs; }
+    void SetFieldDefs(TFieldDefs* Value);
+    TFieldDefList* GetFieldDefList() const { return FFieldDefList; }
+    TFieldList* GetFieldList() const { return FFieldList; }
+    TField* FieldByName(const String& FieldName);
+    TField* FindField(const String& FieldName);
+    TField* FieldByNumber(Integer FieldNo);
+    void GetFieldList(TList* List, const String& FieldNames);
+    void GetFieldNames(TStrings* List);
+    // One value for one name, a variant array for a ";"-separated list.
+    virtual Variant GetFieldValue(const String& FieldName);
+    virtual void SetFieldValue(const String& FieldName, const Variant& Value);
+    Variant GetFieldValues(const String& FieldName) { return GetFieldValue(FieldName); }
+    void SetFieldValues(const String& FieldName, const Variant& Value) { SetFieldValue(FieldName, Value); }
+    bool GetDefaultFields() const { return FDefaultFields; }
+    bool GetObjectView() const { return FObjectView; }
+    void SetObjectView(bool Value);
+    TFieldOptions* GetFieldOptions() const { return FFieldOptions; }
+    void SetFieldOptions(TFieldOptions* Value) { FFieldOptions->Assign(Value); }
+    bool GetAutoCalcFields() const { return FAutoCalcFields; }
+    void SetAutoCalcFields(bool Value) { FAutoCalcFields = Value; }
+
+    // ---- Field values: the fields read and write through these ----
+    virtual bool GetFieldData(TField* Field, TValueBuffer& Buffer);
+    virtual bool GetFieldData(TField* Field, TValueBuffer& Buffer, bool NativeFormat);
+    virtual bool GetFieldData(TField* Field, void* Buffer);
+    virtual bool GetFieldData(TField* Field, void* Buffer, bool NativeFormat);
+    virtual void SetFieldData(TField* Field, const TValueBuffer& Buffer);
+    virtual void SetFieldData(TField* Field, const TValueBuffer& Buffer, bool NativeFormat);
+    virtual void SetFieldData(TField* Field, const void* Buffer);
+    virtual void SetFieldData(TField* Field, const void* Buffer, bool NativeFormat);
+    // Converts between a field's native buffer layout and its non-native one: dates and times as
+    // TDateTime, BCD as Currency, byte fields as a variant byte array (except that the byte-array
+    // form takes the bytes themselves on the way to the native layout). Other types are copied.
+    virtual void DataConvert(TField* Field, const TValueBuffer& Source, TValueBuffer& Dest, bool ToNative);
+    virtual void DataConvert(TField* Field, const void* Source, void* Dest, bool ToNative);
+    virtual TStream* CreateBlobStream(TField* Field, TBlobStreamMode Mode);
+    virtual void DataEvent(TDataEvent Event, NativeInt Info);
+
+    // ---- Searching ----
+    virtual bool Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options);
+    virtual Variant Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields);
+
+    // ---- Filtering (the dataset's own GetRecord applies the filter) ----
+    bool GetFiltered() const { return FFiltered; }
+    virtual void SetFiltered(bool Value);
+    const String& GetFilter() const { return FFilterText; }
+    virtual void SetFilterText(const String& Value);
+
+    // ---- Links ----
+    virtual TDataSource* GetDataSource() { return nullptr; }
+    bool IsLinkedTo(TDataSource* DataSource);
+    TDataSetField* GetDataSetField() const { return FDataSetField; }
+    void SetDataSetField(TDataSetField* Value);
+    TList* GetNestedDataSets();
+    TClass GetNestedDataSetClass() const { return FNestedDataSetClass; }
+    void SetNestedDataSetClass(TClass Value) { FNestedDataSetClass = Value; }
+    // A dataset field asks its parent for the nested dataset it shows.
+    virtual TDataSet* CreateNestedDataSet(TDataSetField* DataSetField);
+
+    // ---- Framework hooks called by the field and definition classes ----
+    virtual TClass GetFieldClass(TFieldType FieldType);
+    virtual void SetFieldProps(TField* Field, TFieldDef* FieldDef);
+    virtual void SetFieldDefProps(TField* Field, TFieldDef* FieldDef);
+    virtual void DefChanged(TObject* Sender) {}
+    // Builds the field definitions, through an information-only cursor when the cursor is closed.
+    void InitFieldDefs();
+    TRecordBuffer ActiveBuffer() const;
+    TRecordBuffer GetCalcBuffer() const { return FCalcBuffer; }
+    TRecordBuffer TempBuffer() const;
+    Integer GetCalcFieldsSize() const { return FCalcFieldsSize; }
+    bool GetInternalCalcFields() const { return FInternalCalcFields; }
+
+    // ---- Events ----
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert,
+        BeforeEdit, AfterEdit, BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete,
+        AfterDelete, BeforeScroll, AfterScroll, BeforeRefresh, AfterRefresh, OnCalcFields, OnNewRecord;
+    TDataSetErrorEvent OnEditError, OnPostError, OnDeleteError;
+    TFilterRecordEvent OnFilterRecord;
+
+protected:
+    // ---- States ----
+    TDataSetState SetTempState(TDataSetState Value);
+    void RestoreState(TDataSetState Value);
+    void SetState(TDataSetState Value);
+    void SetModified(bool Value) { FModified = Value; }
+    void SetFound(bool Value) { FFound = Value; }
+
+    // ---- The buffer ring ----
+    Integer GetBufferCount() const { return FBufferCount; }
+    Integer GetActiveRecord() const { return FActiveRecord; }
+    Integer GetCurrentRecord() const { return FCurrentRecord; }
+    TRecordBuffer GetBuffer(Integer Index) const { return FBuffers[Index]; }
+    Integer GetBookmarkSize() const { return FBookmarkSize; }
+    void SetBookmarkSize(Integer Value) { FBookmarkSize = Value; }
+    virtual bool GetNextRecord();
+    virtual Integer GetNextRecords();
+    virtual bool GetPriorRecord();
+    virtual Integer GetPriorRecords();
+    void ClearBuffers();
+    void ActivateBuffers();
+    void UpdateBufferCount();
+    void SetBufferCount(Integer Value);
+    void SetCurrentRecord(Integer Index);
+
+    // ---- Fields ----
+    virtual void CreateFields();
+    virtual void DestroyFields();
+    void BindFields(bool Binding);
+    virtual TClass GetFieldListClass();
+    virtual void CalculateFields(TRecordBuffer Buffer);
+    virtual void GetCalcFields(TRecordBuffer Buffer);
+    virtual void ClearCalcFields(TRecordBuffer Buffer) {}
+    virtual void RefreshInternalCalcFields(TRecordBuffer Buffer) {}
+    void CheckRequiredFields();
+    void InitRecord(TRecordBuffer Buffer);
+
+    // ---- What a descendant provides ----
+    virtual TRecordBuffer AllocRecordBuffer() { return nullptr; }
+    virtual void FreeRecordBuffer(TRecordBuffer& Buffer) { Buffer = nullptr; }
+    virtual Integer GetRecordSize() { return 0; }
+    virtual TGetResult GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) = 0;
+    virtual void InternalInitRecord(TRecordBuffer Buffer) {}
+    virtual void InternalSetToRecord(TRecordBuffer Buffer) {}
+    virtual void InternalFirst() {}
+    virtual void InternalLast() {}
+    virtual void InternalOpen() = 0;
+    virtual void InternalClose() = 0;
+    virtual bool IsCursorOpen() = 0;
+    virtual void InternalInitFieldDefs() = 0;
+    virtual void InternalHandleException() = 0;
+    virtual void InternalEdit() {}
+    virtual void InternalInsert() {}
+    virtual void InternalPost();
+    virtual void InternalCancel() {}
+    virtual void InternalDelete() {}
+    virtual void InternalRefresh() {}
+    virtual void InternalAddRecord(TRecordBuffer Buffer, bool Append) {}
+    virtual void InternalAddRecord(void* Buffer, bool Append) {}
+    virtual void GetBookmarkData(TRecordBuffer Buffer, TBookmark& Data) {}
+    virtual void GetBookmarkData(TRecordBuffer Buffer, void* Data) {}
+    virtual void SetBookmarkData(TRecordBuffer Buffer, const TBookmark& Data) {}
+    virtual void SetBookmarkData(TRecordBuffer Buffer, const void* Data) {}
+    virtual TBookmarkFlag GetBookmarkFlag(TRecordBuffer Buffer) { return bfCurrent; }
+    virtual void SetBookmarkFlag(TRecordBuffer Buffer, TBookmarkFlag Value) {}
+    virtual void InternalGotoBookmark(const TBookmark& Bookmark) {}
+    virtual void InternalGotoBookmark(const void* Bookmark) {}
+    virtual bool FindRecord(bool Restart, bool GoForward) { return false; }
+
+    // ---- The cursor ----
+    virtual void OpenCursor(bool InfoQuery);
+    virtual void CloseCursor();
+    void OpenCursorComplete();
+    virtual void DoInternalOpen();
+    void OpenParentDataSet(TDataSet* ParentDataSet);
+    void Loaded() override;
+
+    // ---- Event firing ----
+    virtual void DoBeforeOpen();
+    virtual void DoAfterOpen();
+    virtual void DoBeforeClose();
+    virtual void DoAfterClose();
+    virtual void DoBeforeInsert();
+    virtual void DoAfterInsert();
+    virtual void DoBeforeEdit();
+    virtual void DoAfterEdit();
+    virtual void DoBeforePost();
+    virtual void DoAfterPost();
+    virtual void DoBeforeCancel();
+    virtual void DoAfterCancel();
+    virtual void DoBeforeDelete();
+    virtual void DoAfterDelete();
+    virtual void DoBeforeScroll();
+    virtual void DoAfterScroll();
+    virtual void DoBeforeRefresh();
+    virtual void DoAfterRefresh();
+    virtual void DoOnCalcFields();
+    virtual void DoOnNewRecord();
+
+private:
+    friend class TDataSource;
+    friend class TDataLink;
+
+    // Runs an editing operation under its error handler, which may retry it, end it silently or
+    // let the error go on.
+    void CheckOperation(void (TDataSet::*Operation)(), const TDataSetErrorEvent& ErrorEvent);
+    void CheckCanModify();
+    void CheckParentState();
+    void BeginInsertAppend();
+    void EndInsertAppend();
+    void InsertOrAppendRecord(std::initializer_list<Variant> Values, bool DoAppend);
+    void MoveBuffer(Integer CurIndex, Integer NewIndex);
+    void SetBufListSize(Integer Value);
+    void FireEvent(const TDataSetNotifyEvent& Event);
+    void NotifyNestedDataSets();
+    void CheckNestedBrowseMode();
+    void AfterFieldChange(TField* Field);
+    void AddDataSource(TDataSource* DataSource);
+    void RemoveDataSource(TDataSource* DataSource);
+    bool ShouldCreateAutomaticFields();
+    bool IsCreatableDef(TFieldDef* Def);
+    void BindFieldsOf(TFields* Fields, bool Binding);
+
+    TDataSetState FState = dsInactive;
+    bool FModified = false;
+    bool FBOF = true;
+    bool FEOF = true;
+    bool FFound = false;
+    bool FStreamedActive = false;
+    bool FInternalOpenComplete = false;
+    bool FDefaultFields = false;
+    bool FAutoCalcFields = true;
+    bool FObjectView = false;
+    bool FFiltered = false;
+    bool FInternalCalcFields = false;
+    String FFilterText;
+
+    // The ring: FBufferCount buffers in view plus one spare at the end; FRecordCount of them hold
+    // records, FActiveRecord is the current one, FCurrentRecord the one the cursor stands on
+    // (-1 when unknown).
+    std::vector<TRecordBuffer> FBuffers;
+    Integer FBufferCount = 0;
+    Integer FRecordCount = 0;
+    Integer FActiveRecord = 0;
+    Integer FCurrentRecord = -1;
+    Integer FBookmarkSize = 0;
+    TRecordBuffer FCalcBuffer = nullptr;
+    Integer FCalcFieldsSize = 0;
+
+    Integer FDisableCount = 0;
+    TDataSetState FDisableState = dsInactive;
+    TDataEvent FEnableEvent = deDataSetChange;
+
+    TFields* FFields = nullptr;
+    TFieldDefs* FFieldDefs = nullptr;
+    TFieldDefList* FFieldDefList = nullptr;
+    TFieldList* FFieldList = nullptr;
+    TFieldOptions* FFieldOptions = nullptr;
+    std::vector<TDataSource*> FDataSources;
+    TDataSetField* FDataSetField = nullptr;
+    TList* FNestedDataSets = nullptr;
+    TClass FNestedDataSetClass = nullptr;
+};
+
+using TDataSetClass = TClass;
+
+}  // namespace platform
