@@ -159,11 +159,11 @@ public:
     void Free();
 };
 
-// Makes an instance of T: allocate, run Create(args...), then AfterConstruction. When Create raises,
-// the destruction steps run and the memory is released before the exception goes on.
+// Runs the platform's construction on a freshly allocated object: Create(args...), then
+// AfterConstruction. When Create raises, the destruction steps run and the memory is released
+// before the exception goes on.
 template <class T, class... Args>
-T* New(Args&&... args) {
-    T* object = new T();
+T* Construct(T* object, Args&&... args) {
     try {
         object->Create(std::forward<Args>(args)...);
     } catch (...) {
@@ -175,21 +175,18 @@ T* New(Args&&... args) {
     return object;
 }
 
+// Makes an instance of T through its virtual Create(args...).
+template <class T, class... Args>
+T* New(Args&&... args) {
+    return Construct(new T(), std::forward<Args>(args)...);
+}
+
 // Makes an instance of the class that a class reference names, through its virtual Create.
 // Base is the static type whose Create(args...) runs (for example TComponent with an owner).
 template <class Base, class... Args>
 Base* NewOf(TClass cls, Args&&... args) {
     if (cls == nullptr || cls->Allocate == nullptr || !cls->InheritsFrom(Base::ClassInfo())) RaiseInvalidCast();
-    auto* object = static_cast<Base*>(cls->Allocate());
-    try {
-        object->Create(std::forward<Args>(args)...);
-    } catch (...) {
-        object->Destroy();
-        delete object;
-        throw;
-    }
-    object->AfterConstruction();
-    return object;
+    return Construct(static_cast<Base*>(cls->Allocate()), std::forward<Args>(args)...);
 }
 
 template <class T>
