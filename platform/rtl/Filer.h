@@ -123,7 +123,7 @@ public:
     String ReadIdent();
     // A short string without a tag: names of properties, components and classes.
     String ReadStr();
-    // The bytes of a binary value, without its tag.
+    // A binary value: the bytes after its tag and length.
     TBytes ReadBinary();
     // A set value as the bit mask of its members' ordinal values.
     Int64 ReadSet(PTypeInfo SetType);
@@ -131,9 +131,9 @@ public:
     // Reads a form with Root as its root component, or, when Root is null, creates the root of the
     // class the stream names (registered with RegisterClass). Every component read is in the
     // loading and reading states while it is read; references between them are resolved once the
-    // tree is complete, then Loaded runs on each in reading order (the root first, sub-components
-    // before their owner). On an error the components that this read created are freed and the
-    // error goes on.
+    // tree is complete, then Loaded runs on each in reading order, a component's sub-components
+    // just before it. On an error the components that this read created are freed and the error
+    // goes on.
     TComponent* ReadRootComponent(TComponent* Root);
     // Reads one component entry (with its children) into Component, or a new component owned by
     // the root when Component is null.

@@ -29,12 +29,6 @@ template <class Container> void ReadElements(TReader& reader, Container& target,
     }
 }
 
-bool IsAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 } // namespace
 
 // ---- TFiler -----------------------------------------------------------------------------------

@@ -62,7 +62,8 @@ public:
     virtual Integer IndexOf(const TText& S) const;
     // The first line whose name (the text before the first separator) equals Name; -1 if none.
     Integer IndexOfName(const TText& Name) const;
-    Integer IndexOfObject(TObject* AObject) const;
+    // The first line holding AObject; -1 if none. Descendants that keep an order may search faster.
+    virtual Integer IndexOfObject(TObject* AObject) const;
 
     // Name and value of a name-value line. A line without the separator has an empty name and an
     // empty value.

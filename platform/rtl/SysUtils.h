@@ -187,6 +187,9 @@ void AppendChar(String& text, Char ch);
 const String& GetAnsiCodePage();
 void SetAnsiCodePage(const String& converterName);  // EConvertError for an unknown name
 
+// True when every byte is below 0x80.
+bool IsAscii(std::string_view text);
+
 // ASCII letters without case.
 bool SameText(std::string_view a, std::string_view b);
 int CompareText(std::string_view a, std::string_view b);

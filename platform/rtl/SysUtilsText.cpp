@@ -408,4 +408,10 @@ bool IsValidIdent(std::string_view ident, bool allowDots) {
     return !atStart;
 }
 
+bool IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace platform

@@ -46,12 +46,6 @@ void WriteEntryData(zipFile target, const TBytes& data, const String& zipFileNam
     }
 }
 
-bool IsAscii(const String& text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // Drops the zip64 blocks of an extra field; the writer adds its own where the sizes need one.
 TBytes WithoutZip64Extra(const TBytes& extra) {
     TBytes result;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -413,4 +416,35 @@ TEST_F(FormFileTest, BadInputRaisesTheReadErrorAndFreesWhatWasBuilt) {
     TBytes good = Fixture("components.bin");
     for (std::size_t length = 0; length < good.size(); ++length)
         EXPECT_THROW(Read(TBytes(good.begin(), good.begin() + length)), EFilerError) << length;
+}
+
+// Free Pascal's own text conversion, run on streams written here: it reads the flags, child
+// positions and wide strings that its writer does not produce for the look-alike classes.
+TEST_F(FormFileTest, FreePascalReadsWhatIsWrittenHere) {
+    if (std::system("command -v fpc >/dev/null") != 0) GTEST_SKIP() << "fpc is not installed";
+    String dir = (std::filesystem::temp_directory_path() / "lumo-fpc-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    String source = String(LUMO_TEST_DATA_DIR) + "/../platform/rtl/fpc/objtext.pas";
+    ASSERT_EQ(std::system(("fpc -v0 -FE" + dir + " " + source + " >/dev/null").c_str()), 0);
+    auto freePascalText = [&](const TBytes& binary) {
+        String file = dir + "/form.bin";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(binary.data()),
+                                                    static_cast<std::streamsize>(binary.size()));
+        String text;
+        FILE* pipe = popen((dir + "/objtext " + file).c_str(), "r");
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0) << text;
+        return text;
+    };
+
+    TFixtureComponent* ancestor = FullyConfigured();
+    TFixtureComponent* derived = FullyConfigured();
+    derived->FTitle = "Gr\xC3\xBCn \xD0\x96";
+    Make(derived, "Third");
+    String text = freePascalText(Written(derived, ancestor));
+    for (const char* line : {"inherited Root: TFixtureComponent\n", "  Title = 'Gr'#252'n '#1046\n",
+                             "  inherited First: TFixtureComponent\n", "  object Third: TFixtureComponent[2]\n"})
+        EXPECT_NE(text.find(line), String::npos) << line << "\n" << text;
+    std::filesystem::remove_all(dir);
 }

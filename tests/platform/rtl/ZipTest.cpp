@@ -245,35 +245,36 @@ TEST_F(ZipFileTest, MisuseRaisesTheZipError) {
 
 TEST_F(ZipFileTest, DamagedArchivesRaiseTheZipError) {
     TBytes good = ReadFileBytes(String(LUMO_TEST_DATA_DIR) + "/zip/python-duplicates.zip");
-    auto withByte = [&](std::size_t offset, Byte value) {
+    auto withBytes = [&](std::initializer_list<std::pair<std::size_t, Byte>> changes) {
         TBytes bytes = good;
-        bytes.at(offset) = value;
+        for (auto [offset, value] : changes) bytes.at(offset) = value;
         return bytes;
     };
-    // Offsets in the fixture: the first entry's local header starts at 0 and its data at 40; the
-    // central directory's first record starts at 216 and holds that entry's CRC at 232.
+    // Offsets in the fixture: the first entry's local header starts at 0, holds its CRC at 14 and
+    // its data from 40 on; the central directory repeats the CRC at 232.
     ASSERT_EQ(good.size(), 461u);
     struct Case {
         const char* name;
         TBytes bytes;
-        bool failsOnOpen;
+        const char* message;  // opening fails with the first two, reading the first entry with the others
     };
-    for (const Case& c :
-         {Case{"not an archive", BytesOf("just some text"), true}, Case{"empty file", {}, true},
-          Case{"truncated", TBytes(good.begin(), good.begin() + 300), true},
-          Case{"checksum", withByte(232, good[232] ^ 0x5A), false},
-          Case{"compressed data", withByte(41, good[41] ^ 0xFF), false},
-          Case{"local header", withByte(0, 'X'), false}}) {
+    for (const Case& c : {Case{"not an archive", BytesOf("just some text"), "not a ZIP archive"},
+                          Case{"empty file", {}, "not a ZIP archive"},
+                          Case{"truncated", TBytes(good.begin(), good.begin() + 300), "not a ZIP archive"},
+                          Case{"checksum", withBytes({{14, good[14] ^ 0x5A}, {232, good[232] ^ 0x5A}}), "fails its checksum"},
+                          Case{"compressed data", withBytes({{41, good[41] ^ 0xFF}}), "\"orders.txt\""},
+                          Case{"local header", withBytes({{0, 'X'}}), "is damaged"},
+                          Case{"headers disagree", withBytes({{232, good[232] ^ 0x5A}}), "is damaged"}}) {
         String path = PathOf("damaged.zip");
         WriteFileBytes(path, c.bytes);
         try {
             Zip->Open(path, zmRead);
-            EXPECT_FALSE(c.failsOnOpen) << c.name;
             TBytes data;
             Zip->Read(0, data);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const EZipException& e) {
             EXPECT_NE(e.Message().find("damaged.zip"), String::npos) << c.name << ": " << e.Message();
+            EXPECT_NE(e.Message().find(c.message), String::npos) << c.name << ": " << e.Message();
         }
         Zip->Close();
     }
