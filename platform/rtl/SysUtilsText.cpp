@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -137,6 +138,49 @@ int CollateUTF8(UCollator* collator, std::string_view a, std::string_view b) {
 
 int CollateWide(UCollator* collator, std::u16string_view a, std::u16string_view b) {
     return static_cast<int>(ucol_strcoll(collator, a.data(), IcuLength(a.size()), b.data(), IcuLength(b.size())));
+}
+
+// Sorting compares many short texts of letters and digits. An untailored collator at secondary
+// strength orders such texts exactly as their lower-case bytes (digits before letters, case
+// ignored, a prefix first), so they skip ICU.
+bool HasTailoring(UCollator* collator) {
+    int32_t length = 0;
+    ucol_getRules(collator, &length);
+    return length > 0;
+}
+
+bool CaseInsensitiveCollatorIsPlain() {
+    static const bool plain = !HasTailoring(CaseInsensitiveCollator());
+    return plain;
+}
+
+// Lower-case form of an ASCII letter or digit; 0 for any other character.
+template <class CharT>
+int FoldedAlnum(CharT c) {
+    if (c >= '0' && c <= '9') return c;
+    if (c >= 'a' && c <= 'z') return c;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
+    return 0;
+}
+
+// The case-insensitive order of a and b when the fast path knows it: -1, 0 or 1; 2 otherwise.
+template <class CharT>
+int CompareFoldedAlnum(std::basic_string_view<CharT> a, std::basic_string_view<CharT> b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int ca = FoldedAlnum(a[i]);
+        const int cb = FoldedAlnum(b[i]);
+        if (ca == 0 || cb == 0) return 2;
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    for (CharT c : a.size() > common ? a.substr(common) : b.substr(common))
+        if (FoldedAlnum(c) == 0) return 2;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+template <class CharT>
+int FastCaseInsensitiveOrder(std::basic_string_view<CharT> a, std::basic_string_view<CharT> b) {
+    return CaseInsensitiveCollatorIsPlain() ? CompareFoldedAlnum(a, b) : 2;
 }
 
 // ---- Case mapping ----
@@ -282,12 +326,16 @@ int CompareStr(std::string_view a, std::string_view b) {
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-int AnsiCompareText(std::string_view a, std::string_view b) { return CollateUTF8(CaseInsensitiveCollator(), a, b); }
+int AnsiCompareText(std::string_view a, std::string_view b) {
+    const int fast = FastCaseInsensitiveOrder(a, b);
+    return fast != 2 ? fast : CollateUTF8(CaseInsensitiveCollator(), a, b);
+}
 int AnsiCompareStr(std::string_view a, std::string_view b) { return CollateUTF8(CaseSensitiveCollator(), a, b); }
 bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }
 
 int WideCompareText(std::u16string_view a, std::u16string_view b) {
-    return CollateWide(CaseInsensitiveCollator(), a, b);
+    const int fast = FastCaseInsensitiveOrder(a, b);
+    return fast != 2 ? fast : CollateWide(CaseInsensitiveCollator(), a, b);
 }
 int WideCompareStr(std::u16string_view a, std::u16string_view b) { return CollateWide(CaseSensitiveCollator(), a, b); }
 bool WideSameText(std::u16string_view a, std::u16string_view b) { return WideCompareText(a, b) == 0; }

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <unicode/ucol.h>
+#include <unicode/uloc.h>
+
 #include "platform/rtl/SysUtils.h"
 
 using namespace platform;
@@ -119,6 +122,27 @@ TEST(TextCompare, LocaleComparisonIgnoresCaseButNotAccents) {
     EXPECT_TRUE(AnsiSameText("\u00C4rger", "\u00E4RGER"));
     EXPECT_FALSE(AnsiSameText("Arger", "\u00C4rger"));
     EXPECT_TRUE(WideSameText(u"\u00C4rger", u"\u00E4RGER"));
+}
+
+// Texts of letters and digits take a shortcut past the collator; it must give the collator's order.
+TEST(TextCompare, LetterAndDigitTextsOrderAsTheCollatorOrdersThem) {
+    UErrorCode status = U_ZERO_ERROR;
+    // The library collates the POSIX locale by the root order.
+    const std::string_view locale = uloc_getDefault();
+    UCollator* collator = ucol_open(locale.starts_with("en_US_POSIX") ? "" : locale.data(), &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    ucol_setStrength(collator, UCOL_SECONDARY);
+    const std::vector<std::u16string> texts = {u"",      u"a",     u"A",      u"b",    u"Z",   u"0",
+                                               u"9",     u"a0",    u"A9",     u"ab",   u"AB",  u"abc",
+                                               u"Name1", u"name10", u"NAME2", u"z1a", u"Z1A", u"1z"};
+    for (const auto& a : texts)
+        for (const auto& b : texts) {
+            const int expected = ucol_strcoll(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                              static_cast<int32_t>(b.size()));
+            EXPECT_EQ(Sign(WideCompareText(a, b)), expected) << WideToUTF8(a) << " / " << WideToUTF8(b);
+            EXPECT_EQ(Sign(AnsiCompareText(WideToUTF8(a), WideToUTF8(b))), expected);
+        }
+    ucol_close(collator);
 }
 
 TEST(TextCompare, MalformedTextComparesWithoutFailing) {
