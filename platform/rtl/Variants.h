@@ -59,8 +59,8 @@ class Variant;
 
 namespace detail {
 
-// The heap part of a string or custom value: shared between copies and never changed after it is
-// made, so a copy only takes a reference.
+// The heap part of a string or custom value: shared between copies, so a copy only takes a
+// reference. Only a variant that holds the sole reference changes it (UniqueStringValue).
 struct TVarShared {
     std::atomic<int> RefCount{1};
     virtual ~TVarShared() = default;
@@ -148,6 +148,19 @@ public:
     InterfacePtr<IInterface> AsInterface() const; // Empty gives null
     InterfacePtr<IDispatch> AsDispatch() const;   // asks a varUnknown for IDispatch
 
+    // The text that a string variant holds, without a copy: T is String for varUString, AnsiString
+    // for varString, WideString for varOleStr. Null when the variant holds another type.
+    template <class T> const T* StringValue() const noexcept {
+        return FVType == StringTypeOf<T>() ? &static_cast<const detail::TVarBox<T>*>(FShared)->Value : nullptr;
+    }
+    // The same text, writable: a text shared with other copies is copied first, so a write reaches
+    // this variant only.
+    template <class T> T* UniqueStringValue() {
+        if (FVType != StringTypeOf<T>()) return nullptr;
+        if (FShared->RefCount.load(std::memory_order_acquire) > 1) *this = Variant(T(*StringValue<T>()));
+        return &static_cast<detail::TVarBox<T>*>(FShared)->Value;
+    }
+
     // For custom variant types: a variant of type varType holding value, and the held value back
     // (only for a variant that holds that custom type).
     template <class T> static Variant MakeCustom(TVarType varType, T value) {
@@ -163,6 +176,16 @@ public:
 private:
     friend struct VariantAccess;
 
+    template <class T> static constexpr TVarType StringTypeOf() noexcept {
+        if constexpr (std::is_same_v<T, String>)
+            return varUString;
+        else if constexpr (std::is_same_v<T, AnsiString>)
+            return varString;
+        else {
+            static_assert(std::is_same_v<T, WideString>, "a string type of the variant");
+            return varOleStr;
+        }
+    }
     static constexpr bool IsComplex(TVarType type) noexcept {
         return type == varOleStr || type == varDispatch || type == varUnknown || type >= varString;
     }

@@ -403,3 +403,17 @@ TEST(VariantArithmetic, OperandsMeetInTheirCommonType) {
     EXPECT_THROW(Variant(Currency::FromInt(1)) / 0, EZeroDivide);
     EXPECT_THROW(Variant(VarAsError(1)) + 1, EVariantInvalidOpError);
 }
+
+TEST(VariantText, StringValueReadsInPlaceAndUniqueStringValueWritesOnlyThisCopy) {
+    Variant wide(WideString(u"abc"));
+    Variant copy = wide;
+    ASSERT_NE(wide.StringValue<WideString>(), nullptr);
+    EXPECT_EQ(wide.StringValue<WideString>(), copy.StringValue<WideString>());  // shared, not copied
+    EXPECT_EQ(wide.StringValue<String>(), nullptr);
+
+    wide.UniqueStringValue<WideString>()->append(u"d");
+    EXPECT_EQ(*wide.StringValue<WideString>(), u"abcd");
+    EXPECT_EQ(*copy.StringValue<WideString>(), u"abc");
+    EXPECT_EQ(Variant(AnsiString("x")).StringValue<AnsiString>()->Bytes(), "x");
+    EXPECT_EQ(Variant(1).UniqueStringValue<String>(), nullptr);
+}
