@@ -1,5 +1,6 @@
-// A full forward scroll of the in-memory test dataset that reads every field of every row, against
-// a plain loop over a vector holding the same values.
+// A full forward scroll of the in-memory test dataset reading four fields (integer, string, float,
+// date-time) of every row through AsInteger, AsString, AsFloat and AsDateTime, against a plain
+// loop that reads the same values from a vector of rows.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,24 +8,24 @@
 
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
-// The dataset the tests use; built into this program, since it is no part of a library.
-#include "tests/platform/db/MemoryDataSet.cpp"
+#include "tests/support/MemoryDataSet.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr Integer RowCount = 1000;
+constexpr Integer RowCount = 10000;
 
 struct TRow {
     Integer Id;
     String Name;
     Double Amount;
+    TDateTime Stamp;
 };
 
 std::vector<TRow> MakeRows() {
     std::vector<TRow> rows;
-    for (Integer i = 0; i < RowCount; ++i) rows.push_back({i, "Name " + std::to_string(i), i * 1.5});
+    for (Integer i = 0; i < RowCount; ++i) rows.push_back({i, "Name " + std::to_string(i), i * 1.5, 45000.0 + i});
     return rows;
 }
 
@@ -33,41 +34,50 @@ test::TMemoryDataSet* MakeDataSet(const std::vector<TRow>& Rows) {
     data->GetFieldDefs()->Add("Id", ftInteger);
     data->GetFieldDefs()->Add("Name", ftString, 20);
     data->GetFieldDefs()->Add("Amount", ftFloat);
+    data->GetFieldDefs()->Add("Stamp", ftDateTime);
     data->Open();
-    for (const TRow& row : Rows) data->AppendRecord({row.Id, row.Name, row.Amount});
+    for (const TRow& row : Rows) data->AppendRecord({row.Id, row.Name, row.Amount, VarFromDateTime(row.Stamp)});
     return data;
 }
 
-void FigureScrollReadingEveryField(benchmark::State& state) {
+// Both sides fold the same values into one number, taking the text as a String of its own.
+Double Fold(Integer Id, const String& Name, Double Amount, TDateTime Stamp) {
+    return Id + static_cast<Double>(Name.size()) + Amount + Stamp;
+}
+
+void FigureScrollReadingFourFields(benchmark::State& state) {
     test::TMemoryDataSet* data = MakeDataSet(MakeRows());
     TField* id = data->FieldByName("Id");
     TField* name = data->FieldByName("Name");
     TField* amount = data->FieldByName("Amount");
+    TField* stamp = data->FieldByName("Stamp");
     for (auto _ : state) {
-        Int64 sum = 0;
+        Double sum = 0;
         for (data->First(); !data->GetEof(); data->Next())
-            sum += id->GetAsInteger() + static_cast<Int64>(name->GetAsString().size()) +
-                   static_cast<Int64>(amount->GetAsFloat());
+            sum += Fold(id->GetAsInteger(), name->GetAsString(), amount->GetAsFloat(), stamp->GetAsDateTime());
         benchmark::DoNotOptimize(sum);
     }
+    state.SetItemsProcessed(state.iterations() * RowCount);
     data->Free();
 }
 
-void BaselineScrollReadingEveryField(benchmark::State& state) {
+void BaselineScrollReadingFourFields(benchmark::State& state) {
     std::vector<TRow> rows = MakeRows();
     for (auto _ : state) {
-        Int64 sum = 0;
+        Double sum = 0;
         for (const TRow& row : rows) {
-            String text = row.Name;
-            sum += row.Id + static_cast<Int64>(text.size()) + static_cast<Int64>(row.Amount);
-            benchmark::DoNotOptimize(text);
+            benchmark::DoNotOptimize(&row);
+            String name = row.Name;
+            sum += Fold(row.Id, name, row.Amount, row.Stamp);
+            benchmark::DoNotOptimize(name);
         }
         benchmark::DoNotOptimize(sum);
     }
+    state.SetItemsProcessed(state.iterations() * RowCount);
 }
 
 }  // namespace
 
-BENCHMARK(FigureScrollReadingEveryField)->Name("Figure/DataSetScrollReadingEveryField");
-BENCHMARK(BaselineScrollReadingEveryField)->Name("Baseline/DataSetScrollReadingEveryField");
+BENCHMARK(FigureScrollReadingFourFields)->Name("Figure/DataSetScrollReadingFourFields");
+BENCHMARK(BaselineScrollReadingFourFields)->Name("Baseline/DataSetScrollReadingFourFields");
 BENCHMARK_MAIN();

@@ -4,6 +4,8 @@ function(lumo_library name dir)
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
+  # Calls inside a library may bind directly; nothing interposes the platform's own symbols.
+  target_compile_options(${name} PRIVATE -fno-semantic-interposition)
 endfunction()
 
 # One GoogleTest program per test folder; every .cpp under it is a test source.

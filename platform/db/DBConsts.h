@@ -45,5 +45,12 @@ inline constexpr const char* SDataSetReadOnly = "Cannot modify a read-only datas
 inline constexpr const char* SNestedDataSetClass = "Nested dataset must inherit from %s";
 inline constexpr const char* SRecordNotFound = "Record not found";
 inline constexpr const char* SNoFieldsDefined = "No fields defined in this DataSet";
+inline constexpr const char* SInvalidIntegerValue = "'%s' is not a valid integer value for field '%s'";
+inline constexpr const char* SInvalidFloatValue = "'%s' is not a valid floating point value for field '%s'";
+inline constexpr const char* SInvalidBoolValue = "'%s' is not a valid boolean value for field '%s'";
+inline constexpr const char* SInvalidVarByteArray = "Invalid variant type or size for field '%s'";
+inline constexpr const char* SFieldRangeError =
+    "%g is not a valid value for field '%s'. The allowed range is %g to %g";
+inline constexpr const char* SDuplicateName = "Duplicate name '%s' in %s";
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 // The dataset framework's shared types: field types and kinds, field-definition attributes,
-// dataset states, blob stream modes, locate options, record buffers and bookmarks.
+// dataset states, blob stream modes, locate options, record, value and bookmark buffers.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/Sets.h"
 #include "platform/rtl/System.h"
@@ -83,6 +86,26 @@ using TRecordBuffer = Byte*;
 using TRecBuf = NativeInt;
 // The byte-array form of field value buffers (an empty array counts as no buffer).
 using TValueBuffer = TBytes;
+
+// Lends a value buffer that its owner keeps for reuse, zeroed to Size bytes, for one read or
+// write, so that reading a value allocates nothing once the buffer has grown. A nested lease of
+// the same buffer (a handler that reaches it while it is lent) finds it taken and gets a fresh one.
+class TValueBufferLease {
+public:
+    TValueBufferLease(TValueBuffer& Home, std::size_t Size) : FHome(Home), FBuffer(std::move(Home)) {
+        if (FBuffer.size() != Size) FBuffer.resize(Size);
+        std::fill_n(FBuffer.data(), Size, Byte{0});
+    }
+    ~TValueBufferLease() { FHome = std::move(FBuffer); }
+    TValueBufferLease(const TValueBufferLease&) = delete;
+    TValueBufferLease& operator=(const TValueBufferLease&) = delete;
+
+    TValueBuffer& Get() { return FBuffer; }
+
+private:
+    TValueBuffer& FHome;
+    TValueBuffer FBuffer;
+};
 // A bookmark: the dataset's bookmark data as bytes; empty for none.
 using TBookmark = TBytes;
 

@@ -62,8 +62,6 @@ void TDataSet::Open() { SetActive(true); }
 
 void TDataSet::Close() { SetActive(false); }
 
-bool TDataSet::GetActive() const { return FState != dsInactive && FState != dsOpening; }
-
 void TDataSet::SetActive(bool Value) {
     if (GetComponentState().Contains(csReading)) {
         FStreamedActive = Value;
@@ -162,10 +160,6 @@ void TDataSet::Loaded() {
     }
 }
 
-void TDataSet::CheckActive() {
-    if (!GetActive()) DatabaseError(SDataSetClosed, this);
-}
-
 void TDataSet::CheckInactive() {
     if (GetActive()) DatabaseError(SDataSetOpen, this);
 }
@@ -215,9 +209,13 @@ void TDataSet::DataEvent(TDataEvent Event, NativeInt Info) {
         case deFieldChange: AfterFieldChange(reinterpret_cast<TField*>(Info)); break;
         case deFieldListChange: FFieldList->SetUpdated(false); break;
         case dePropertyChange: FFieldDefs->SetUpdated(false); break;
-        case deCheckBrowseMode: CheckNestedBrowseMode(); break;
+        case deCheckBrowseMode:
+            if (FNestedDataSets != nullptr) CheckNestedBrowseMode();
+            break;
         case deDataSetChange:
-        case deDataSetScroll: NotifyNestedDataSets(); break;
+        case deDataSetScroll:
+            if (FNestedDataSets != nullptr) NotifyNestedDataSets();
+            break;
         case deLayoutChange:
             FFieldList->SetUpdated(false);
             if (ControlsDisabled()) FEnableEvent = deLayoutChange;
@@ -234,7 +232,11 @@ void TDataSet::DataEvent(TDataEvent Event, NativeInt Info) {
             break;
         default: break;
     }
-    if (!notify) return;
+    if (notify && !FDataSources.empty()) NotifyDataSources(Event, Info);
+}
+
+// The sources as they were when the notice began hear it, even if one of them lets go meanwhile.
+void TDataSet::NotifyDataSources(TDataEvent Event, NativeInt Info) {
     std::vector<TDataSource*> sources = FDataSources;
     for (TDataSource* source : sources) source->DataEvent(Event, Info);
 }
@@ -252,7 +254,6 @@ void TDataSet::AfterFieldChange(TField* Field) {
 }
 
 void TDataSet::NotifyNestedDataSets() {
-    if (FNestedDataSets == nullptr) return;
     if (FState != dsInsert) UpdateCursorPos();
     for (Integer i = 0; i < FNestedDataSets->GetCount(); ++i) {
         auto* nested = static_cast<TDataSet*>(FNestedDataSets->GetItems(i));
@@ -261,7 +262,6 @@ void TDataSet::NotifyNestedDataSets() {
 }
 
 void TDataSet::CheckNestedBrowseMode() {
-    if (FNestedDataSets == nullptr) return;
     for (Integer i = 0; i < FNestedDataSets->GetCount(); ++i) {
         auto* nested = static_cast<TDataSet*>(FNestedDataSets->GetItems(i));
         if (nested->GetActive()) nested->CheckBrowseMode();

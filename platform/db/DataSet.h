@@ -90,11 +90,13 @@ public:
     // ---- Opening and closing ----
     void Open();
     void Close();
-    bool GetActive() const;
+    bool GetActive() const { return FState != dsInactive && FState != dsOpening; }
     virtual void SetActive(bool Value);
     TDataSetState GetState() const { return FState; }
-    bool IsEmpty() const;
-    void CheckActive();
+    bool IsEmpty() const { return FBOF && FEOF; }
+    void CheckActive() {
+        if (!GetActive()) DatabaseError(SDataSetClosed, this);
+    }
     void CheckInactive();
     void CheckBrowseMode();
 
@@ -219,9 +221,9 @@ public:
     virtual void DefChanged(TObject* Sender) {}
     // Builds the field definitions, through an information-only cursor when the cursor is closed.
     void InitFieldDefs();
-    TRecordBuffer ActiveBuffer() const;
+    TRecordBuffer ActiveBuffer() const { return FBuffers.empty() ? nullptr : FBuffers[FActiveRecord]; }
     TRecordBuffer GetCalcBuffer() const { return FCalcBuffer; }
-    TRecordBuffer TempBuffer() const;
+    TRecordBuffer TempBuffer() const { return FBuffers.empty() ? nullptr : FBuffers[FRecordCount]; }
     Integer GetCalcFieldsSize() const { return FCalcFieldsSize; }
     bool GetInternalCalcFields() const { return FInternalCalcFields; }
 
@@ -349,6 +351,7 @@ private:
     void NotifyNestedDataSets();
     void CheckNestedBrowseMode();
     void AfterFieldChange(TField* Field);
+    void NotifyDataSources(TDataEvent Event, NativeInt Info);
     void AddDataSource(TDataSource* DataSource);
     void RemoveDataSource(TDataSource* DataSource);
     bool ShouldCreateAutomaticFields();
@@ -380,6 +383,8 @@ private:
     Integer FBookmarkSize = 0;
     TRecordBuffer FCalcBuffer = nullptr;
     Integer FCalcFieldsSize = 0;
+    // The native value of a field while it converts to or from its non-native layout.
+    TValueBuffer FConvertBuffer;
 
     Integer FDisableCount = 0;
     TDataSetState FDisableState = dsInactive;

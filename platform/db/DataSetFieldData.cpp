@@ -144,11 +144,10 @@ std::size_t NonNativeSize(TField* Field) {
     }
 }
 
-// A non-native buffer of at least the layout's size; a byte field's buffer too small to hold its
-// variant reads as an empty one.
+// A non-native buffer too small for the layout, padded to its size; a byte field's buffer too
+// small to hold its variant reads as an empty one.
 TValueBuffer PaddedNonNative(TField* Field, const TValueBuffer& Buffer) {
     std::size_t size = NonNativeSize(Field);
-    if (Buffer.size() >= size) return Buffer;
     if (IsByteType(Field->GetDataType())) return TValueBuffer(size, 0);
     TValueBuffer padded = Buffer;
     padded.resize(size);
@@ -160,7 +159,7 @@ TValueBuffer PaddedNonNative(TField* Field, const TValueBuffer& Buffer) {
 // ---- Field buffers -----------------------------------------------------------------------------
 //
 // Every form ends in the pointer form in the native layout, which a descendant overrides; the
-// non-native forms go through DataConvert.
+// non-native forms go through DataConvert, with the native value in the dataset's own buffer.
 
 bool TDataSet::GetFieldData(TField* Field, TValueBuffer& Buffer) {
     return GetFieldData(Field, Buffer.empty() ? nullptr : static_cast<void*>(Buffer.data()));
@@ -168,9 +167,9 @@ bool TDataSet::GetFieldData(TField* Field, TValueBuffer& Buffer) {
 
 bool TDataSet::GetFieldData(TField* Field, TValueBuffer& Buffer, bool NativeFormat) {
     if (NativeFormat) return GetFieldData(Field, Buffer);
-    TValueBuffer native(Field->GetDataSize());
-    bool present = GetFieldData(Field, native);
-    if (present && !Buffer.empty()) DataConvert(Field, native, Buffer, false);
+    TValueBufferLease native(FConvertBuffer, static_cast<std::size_t>(Field->GetDataSize()));
+    bool present = GetFieldData(Field, native.Get());
+    if (present && !Buffer.empty()) DataConvert(Field, native.Get(), Buffer, false);
     return present;
 }
 
@@ -178,7 +177,8 @@ bool TDataSet::GetFieldData(TField* Field, void* Buffer) { return false; }
 
 bool TDataSet::GetFieldData(TField* Field, void* Buffer, bool NativeFormat) {
     if (NativeFormat) return GetFieldData(Field, Buffer);
-    TValueBuffer native(Field->GetDataSize());
+    TValueBufferLease lease(FConvertBuffer, static_cast<std::size_t>(Field->GetDataSize()));
+    TValueBuffer& native = lease.Get();
     bool present = GetFieldData(Field, native.empty() ? nullptr : static_cast<void*>(native.data()));
     if (present && Buffer != nullptr) DataConvert(Field, native.data(), Buffer, false);
     return present;
@@ -195,7 +195,10 @@ void TDataSet::SetFieldData(TField* Field, const TValueBuffer& Buffer, bool Nati
         SetFieldData(Field, Buffer);
         return;
     }
-    SetFieldData(Field, static_cast<const void*>(PaddedNonNative(Field, Buffer).data()), false);
+    if (Buffer.size() >= NonNativeSize(Field))
+        SetFieldData(Field, static_cast<const void*>(Buffer.data()), false);
+    else
+        SetFieldData(Field, static_cast<const void*>(PaddedNonNative(Field, Buffer).data()), false);
 }
 
 void TDataSet::SetFieldData(TField* Field, const void* Buffer) {}
@@ -205,9 +208,9 @@ void TDataSet::SetFieldData(TField* Field, const void* Buffer, bool NativeFormat
         SetFieldData(Field, Buffer);
         return;
     }
-    TValueBuffer native(Field->GetDataSize());
-    DataConvert(Field, Buffer, native.data(), true);
-    SetFieldData(Field, static_cast<const void*>(native.data()));
+    TValueBufferLease native(FConvertBuffer, static_cast<std::size_t>(Field->GetDataSize()));
+    DataConvert(Field, Buffer, native.Get().data(), true);
+    SetFieldData(Field, static_cast<const void*>(native.Get().data()));
 }
 
 // Byte fields: to the native layout the byte-array form takes the bytes themselves, the pointer
@@ -222,9 +225,11 @@ void TDataSet::DataConvert(TField* Field, const TValueBuffer& Source, TValueBuff
         BytesToNative(type, Source.data(), Source.size(), Dest.data(), Dest.size());
     } else if (IsByteType(type)) {
         TDBBitConverter::UnsafeFromVariant(NativeToBytes(type, Source.data(), Source.size()), Dest);
+    } else if (Source.size() >= (ToNative ? NonNativeSize(Field) : nativeSize)) {
+        DataConvert(Field, static_cast<const void*>(Source.data()), static_cast<void*>(Dest.data()), ToNative);
     } else {
         TValueBuffer source = Source;
-        source.resize(std::max(source.size(), ToNative ? NonNativeSize(Field) : nativeSize));
+        source.resize(ToNative ? NonNativeSize(Field) : nativeSize);
         DataConvert(Field, static_cast<const void*>(source.data()), static_cast<void*>(Dest.data()), ToNative);
     }
 }

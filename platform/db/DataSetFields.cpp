@@ -9,9 +9,13 @@ namespace platform {
 
 namespace {
 
-// Fields that CreateFields made belong to the dataset and go when it closes; persistent fields
-// belong to someone else (the form) and stay.
-bool IsAutomaticField(TDataSet* DataSet, TField* Field) { return Field->GetOwner() == DataSet; }
+// A field made from the definitions, with the child fields made with it, goes when the dataset
+// closes.
+void MarkAutomatic(TField* Field) {
+    Field->SetLifeCycle(lcAutomatic);
+    if (Is<TObjectField>(Field))
+        for (TField* child : *static_cast<TObjectField*>(Field)->GetFields()) MarkAutomatic(child);
+}
 
 String FullDefName(TFieldDef* Def) {
     String name = Def->GetName();
@@ -120,7 +124,8 @@ void TDataSet::CreateFields() {
     if (FObjectView) {
         for (Integer i = 0; i < FFieldDefs->GetCount(); ++i) {
             TFieldDef* def = FFieldDefs->GetItem(i);
-            if (IsCreatableDef(def) && FFields->FindField(def->GetName()) == nullptr) def->CreateField(this);
+            if (IsCreatableDef(def) && FFields->FindField(def->GetName()) == nullptr)
+                MarkAutomatic(def->CreateField(this));
         }
         return;
     }
@@ -130,14 +135,14 @@ void TDataSet::CreateFields() {
         String name = FullDefName(def);
         if (IsCreatableDef(def) && def->GetDataType() != ftADT && def->GetDataType() != ftArray &&
             FFields->FindField(name) == nullptr)
-            def->CreateField(this, nullptr, name, false);
+            MarkAutomatic(def->CreateField(this, nullptr, name, false));
     }
 }
 
 void TDataSet::DestroyFields() {
     for (Integer i = FFields->GetCount() - 1; i >= 0; --i) {
         TField* field = FFields->GetField(i);
-        if (IsAutomaticField(this, field)) field->Free();
+        if (field->GetLifeCycle() == lcAutomatic) field->Free();
     }
 }
 

@@ -6,12 +6,6 @@
 
 namespace platform {
 
-TRecordBuffer TDataSet::ActiveBuffer() const { return FBuffers.empty() ? nullptr : FBuffers[FActiveRecord]; }
-
-TRecordBuffer TDataSet::TempBuffer() const { return FBuffers.empty() ? nullptr : FBuffers[FRecordCount]; }
-
-bool TDataSet::IsEmpty() const { return FBOF && FEOF; }
-
 // ---- The ring ----------------------------------------------------------------------------------
 
 // The ring holds Value buffers in view plus the spare one that fetches fill first.
@@ -28,12 +22,13 @@ void TDataSet::SetBufListSize(Integer Value) {
     }
 }
 
+// Moves one buffer to another place of the ring, the buffers between shifting by one; the ring is
+// small, so a plain shift beats a general rotation.
 void TDataSet::MoveBuffer(Integer CurIndex, Integer NewIndex) {
-    auto at = [this](Integer index) { return FBuffers.begin() + index; };
-    if (CurIndex < NewIndex)
-        std::rotate(at(CurIndex), at(CurIndex + 1), at(NewIndex + 1));
-    else if (CurIndex > NewIndex)
-        std::rotate(at(NewIndex), at(CurIndex), at(CurIndex + 1));
+    TRecordBuffer moving = FBuffers[CurIndex];
+    Integer step = CurIndex < NewIndex ? 1 : -1;
+    for (Integer i = CurIndex; i != NewIndex; i += step) FBuffers[i] = FBuffers[i + step];
+    FBuffers[NewIndex] = moving;
 }
 
 void TDataSet::ClearBuffers() {

@@ -4,12 +4,6 @@
 
 namespace platform {
 
-namespace {
-
-constexpr const char* SDuplicateName = "Duplicate name '%s' in %s";
-
-}  // namespace
-
 // ---- TNamedItem -------------------------------------------------------------------------------
 
 void TNamedItem::SetDisplayName(const String& Value) {

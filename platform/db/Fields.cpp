@@ -16,9 +16,7 @@ void TField::Destroy() {
     inherited::Destroy();
 }
 
-void TField::CheckDataSet() {
-    if (FDataSet == nullptr) DatabaseErrorFmt(SDataSetMissing, {GetDisplayName()});
-}
+void TField::DataSetMissing() { DatabaseErrorFmt(SDataSetMissing, {GetDisplayName()}); }
 
 bool TField::ReadValidateBuffer(void* Buffer, std::size_t Size) const {
     if (FValueBuffer.Data == nullptr) return false;
@@ -92,7 +90,8 @@ void TField::Validate(const void* Buffer) { RunValidate({true, Buffer, static_ca
 // after a write, so the buffer never outlives it. While validating, the buffer is the writer's and
 // only a copy is taken.
 bool TField::ReadVariant(Variant& Value, bool NativeFormat) {
-    TValueBuffer buffer(sizeof(Variant), 0);
+    TValueBufferLease lease = LeaseIOBuffer(sizeof(Variant));
+    TValueBuffer& buffer = lease.Get();
     if (!GetData(buffer, NativeFormat)) return false;
     if (FValidating) {
         Value = TDBBitConverter::UnsafeInToVariant(buffer);
@@ -104,7 +103,8 @@ bool TField::ReadVariant(Variant& Value, bool NativeFormat) {
 }
 
 void TField::WriteVariant(const Variant& Value, bool NativeFormat) {
-    TValueBuffer buffer(sizeof(Variant), 0);
+    TValueBufferLease lease = LeaseIOBuffer(sizeof(Variant));
+    TValueBuffer& buffer = lease.Get();
     TDBBitConverter::UnsafeFromVariant(Value, buffer);
     try {
         SetData(buffer, NativeFormat);
@@ -188,7 +188,8 @@ String TField::GetClassDesc() {
     std::string_view name = ClassName();
     if (!name.empty() && name.front() == 'T') name.remove_prefix(1);
     if (name.size() >= 5 && SameText(name.substr(name.size() - 5), "Field")) name.remove_suffix(5);
-    String desc = "(" + String(name) + ")";
+    String desc = "(";
+    desc.append(name).append(")");
     return GetIsNull() ? desc : AnsiUpperCase(desc);
 }
 
@@ -557,9 +558,9 @@ void AddFieldsTo(TFieldList* List, TFields* Fields) {
 
 }  // namespace
 
-Integer TFieldList::IndexOfObject(TObject* AObject) {
-    Update();
-    return TStrings::IndexOfObject(AObject);
+Integer TFieldList::IndexOfObject(TObject* AObject) const {
+    const_cast<TFieldList*>(this)->Update();
+    return inherited::IndexOfObject(AObject);
 }
 
 void TFieldList::UpdateList() {

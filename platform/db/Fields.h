@@ -40,6 +40,11 @@ enum class TAlignment : Byte { taLeftJustify, taRightJustify, taCenter };
 using enum TAlignment;
 LUMO_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
 
+// Who made a field: the dataset from its definitions (automatic: it goes when the dataset closes)
+// or code or a form (persistent: it stays until freed).
+enum class TFieldLifeCycle : Byte { lcAutomatic, lcPersistent };
+using enum TFieldLifeCycle;
+
 // The base of every field. A field reads and writes its value through its dataset's GetFieldData
 // and SetFieldData, with a buffer laid out for its type; descendants give the layout and the
 // conversions between the value and the As... accessors.
@@ -85,6 +90,8 @@ public:
     bool GetCalculated() const { return FFieldKind == fkCalculated || FFieldKind == fkLookup; }
     bool GetLookup() const { return FFieldKind == fkLookup; }
     bool GetIsIndexField() const { return FIsIndexField; }
+    TFieldLifeCycle GetLifeCycle() const { return FLifeCycle; }
+    void SetLifeCycle(TFieldLifeCycle Value) { FLifeCycle = Value; }
 
     // ---- Presentation ----
     String GetDisplayLabel() const { return FDisplayLabel.empty() ? FFieldName : FDisplayLabel; }
@@ -201,9 +208,14 @@ protected:
     // Reads and writes a value kept as a variant in the field buffer.
     bool ReadVariant(Variant& Value, bool NativeFormat = true);
     void WriteVariant(const Variant& Value, bool NativeFormat = true);
+    // The field's own buffer for one read or write of its value.
+    TValueBufferLease LeaseIOBuffer(std::size_t Size) { return TValueBufferLease(FIOBuffer, Size); }
 
 private:
-    void CheckDataSet();
+    void CheckDataSet() {
+        if (FDataSet == nullptr) DataSetMissing();
+    }
+    [[noreturn]] void DataSetMissing();
 
     TDataSet* FDataSet = nullptr;
     TFields* FFields = nullptr;
@@ -221,6 +233,7 @@ private:
     bool FReadOnly = false;
     bool FRequired = false;
     bool FIsIndexField = false;
+    TFieldLifeCycle FLifeCycle = lcPersistent;
     String FOrigin;
     String FCustomConstraint;
     String FConstraintErrorMessage;
@@ -242,6 +255,7 @@ private:
     void RunValidate(TValueBufferRef Buffer);
     TValueBufferRef FValueBuffer;
     bool FValidating = false;
+    TValueBuffer FIOBuffer;
 };
 
 // ---- Text fields ----------------------------------------------------------------------------
@@ -288,6 +302,10 @@ protected:
     void CheckTypeSize(Integer Value) const override;
 
 private:
+    bool ReadText(std::string& Bytes, bool& Ascii);
+    // Writes ANSI bytes, cut to Size.
+    void WriteText(std::string_view Bytes);
+
     bool FTransliterate = true;
 };
 
@@ -1006,8 +1024,8 @@ public:
     TField* FieldByName(const String& Name) { return static_cast<TField*>(FindItem(Name, true)); }
     TField* Find(const String& Name) { return static_cast<TField*>(FindItem(Name, false)); }
     TField* GetField(Integer Index) { return static_cast<TField*>(GetObjects(Index)); }
-    // The position of a field in the list; descendants may answer faster than the linear search.
-    virtual Integer IndexOfObject(TObject* AObject);
+    // Rebuilds the list first when it is not updated.
+    Integer IndexOfObject(TObject* AObject) const override;
 
 protected:
     void UpdateList() override;
@@ -1027,17 +1045,17 @@ void InitializeFieldsUnit();
 
 template <class T>
 bool TField::ReadFixed(T& Value, bool NativeFormat) {
-    TValueBuffer buffer(sizeof(T));
-    if (!GetData(buffer, NativeFormat)) return false;
-    Value = TDBBitConverter::UnsafeInTo<T>(buffer);
+    TValueBufferLease buffer = LeaseIOBuffer(sizeof(T));
+    if (!GetData(buffer.Get(), NativeFormat)) return false;
+    Value = TDBBitConverter::UnsafeInTo<T>(buffer.Get());
     return true;
 }
 
 template <class T>
 void TField::WriteFixed(const T& Value, bool NativeFormat) {
-    TValueBuffer buffer(sizeof(T));
-    TDBBitConverter::UnsafeFrom(Value, buffer);
-    SetData(buffer, NativeFormat);
+    TValueBufferLease buffer = LeaseIOBuffer(sizeof(T));
+    TDBBitConverter::UnsafeFrom(Value, buffer.Get());
+    SetData(buffer.Get(), NativeFormat);
 }
 
 }  // namespace platform

@@ -7,8 +7,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* SInvalidVarByteArray = "Invalid variant type or size for field '%s'";
-
 bool IsByteArray(const Variant& Value) {
     return VarType(Value) == (varArray | varByte) && VarArrayDimCount(Value) == 1;
 }

@@ -8,10 +8,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* SInvalidIntegerValue = "'%s' is not a valid integer value for field '%s'";
-constexpr const char* SInvalidFloatValue = "'%s' is not a valid floating point value for field '%s'";
-constexpr const char* SFieldRangeError = "%g is not a valid value for field '%s'. The allowed range is %g to %g";
-
 // Rounds half to even, as the platform's Round does.
 bool TryRoundToInt64(Double Value, Int64& Result) {
     Double rounded = std::nearbyint(Value);

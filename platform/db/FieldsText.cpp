@@ -3,12 +3,6 @@
 
 namespace platform {
 
-namespace {
-
-constexpr const char* SInvalidBoolValue = "'%s' is not a valid boolean value for field '%s'";
-
-}  // namespace
-
 // ---- TStringField -----------------------------------------------------------------------------
 
 void TStringField::Create(TComponent* AOwner) {
@@ -27,20 +21,33 @@ void TStringField::SetFieldType(TFieldType Value) {
 
 void TStringField::SetFixedChar(bool Value) { SetFieldType(Value ? ftFixedChar : ftString); }
 
-// The buffer holds at most Size bytes and the terminating zero.
-bool TStringField::GetValue(AnsiString& Value) {
-    TValueBuffer buffer(static_cast<std::size_t>(GetSize()) + 1, 0);
+// The buffer holds at most Size bytes and the terminating zero. Ascii tells whether every byte
+// before the zero is below 0x80.
+bool TStringField::ReadText(std::string& Bytes, bool& Ascii) {
+    TValueBufferLease lease = LeaseIOBuffer(static_cast<std::size_t>(GetSize()) + 1);
+    TValueBuffer& buffer = lease.Get();
     if (!GetData(buffer)) return false;
-    auto end = std::find(buffer.begin(), buffer.end(), Byte{0});
-    Value = AnsiString(std::string(buffer.begin(), end));
+    std::size_t length = 0;
+    Byte high = 0;
+    for (; length < buffer.size() && buffer[length] != 0; ++length) high |= buffer[length];
+    Ascii = high < 0x80;
+    Bytes.assign(reinterpret_cast<const char*>(buffer.data()), length);
     return true;
 }
 
-void TStringField::SetAsAnsiString(const AnsiString& Value) {
-    TValueBuffer buffer(static_cast<std::size_t>(GetSize()) + 1, 0);
-    std::memcpy(buffer.data(), Value.c_str(), std::min(Value.Length(), buffer.size() - 1));
+bool TStringField::GetValue(AnsiString& Value) {
+    bool ascii = false;
+    return ReadText(Value.Bytes(), ascii);
+}
+
+void TStringField::WriteText(std::string_view Bytes) {
+    TValueBufferLease lease = LeaseIOBuffer(static_cast<std::size_t>(GetSize()) + 1);
+    TValueBuffer& buffer = lease.Get();
+    std::memcpy(buffer.data(), Bytes.data(), std::min(Bytes.size(), buffer.size() - 1));
     SetData(buffer);
 }
+
+void TStringField::SetAsAnsiString(const AnsiString& Value) { WriteText(Value.Bytes()); }
 
 AnsiString TStringField::GetAsAnsiString() {
     AnsiString value;
@@ -48,8 +55,20 @@ AnsiString TStringField::GetAsAnsiString() {
     return value;
 }
 
-String TStringField::GetAsString() { return AnsiToUTF8(GetAsAnsiString()); }
-void TStringField::SetAsString(const String& Value) { SetAsAnsiString(UTF8ToAnsi(Value)); }
+// Every ANSI code page extends ASCII, so ASCII text needs no conversion to or from UTF-8.
+String TStringField::GetAsString() {
+    String text;
+    bool ascii = true;
+    if (!ReadText(text, ascii) || ascii) return text;
+    return AnsiToUTF8(AnsiString(std::move(text)));
+}
+
+void TStringField::SetAsString(const String& Value) {
+    if (IsAscii(Value))
+        WriteText(Value);
+    else
+        SetAsAnsiString(UTF8ToAnsi(Value));
+}
 WideString TStringField::GetAsWideString() { return AnsiToWide(GetAsAnsiString()); }
 void TStringField::SetAsWideString(const WideString& Value) { SetAsAnsiString(WideToAnsi(Value)); }
 Integer TStringField::GetAsInteger() { return StrToInt(GetAsString()); }
@@ -106,7 +125,8 @@ void TWideStringField::SetFieldType(TFieldType Value) {
 // The buffer holds at most Size UTF-16 characters and a terminating 16-bit zero.
 bool TWideStringField::GetValue(WideString& Value) {
     auto chars = static_cast<std::size_t>(GetSize()) + 1;
-    TValueBuffer buffer(chars * sizeof(Char), 0);
+    TValueBufferLease lease = LeaseIOBuffer(chars * sizeof(Char));
+    TValueBuffer& buffer = lease.Get();
     if (!GetData(buffer)) return false;
     Value.clear();
     for (std::size_t i = 0; i < chars; ++i) {
@@ -120,7 +140,8 @@ bool TWideStringField::GetValue(WideString& Value) {
 
 void TWideStringField::SetAsWideString(const WideString& Value) {
     auto chars = static_cast<std::size_t>(GetSize());
-    TValueBuffer buffer((chars + 1) * sizeof(Char), 0);
+    TValueBufferLease lease = LeaseIOBuffer((chars + 1) * sizeof(Char));
+    TValueBuffer& buffer = lease.Get();
     std::memcpy(buffer.data(), Value.data(), std::min(Value.size(), chars) * sizeof(Char));
     SetData(buffer);
 }

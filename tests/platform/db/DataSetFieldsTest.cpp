@@ -62,6 +62,25 @@ TEST_F(FieldCreation, AutomaticFieldsComeAndGoWithTheCursorPersistentOnesStay) {
     EXPECT_EQ(Data->GetFieldCount(), 1);
 }
 
+// Who made a field decides, not who owns it: a field that code makes from a definition with the
+// dataset as owner stays over a close unless the code hands it to the dataset.
+TEST_F(FieldCreation, AFieldMadeInCodeStaysEvenWhenTheDatasetOwnsIt) {
+    TField* madeInCode = Data->GetFieldDefs()->GetItem(0)->CreateField(Data);
+    Data->GetFieldOptions()->SetAutoCreateMode(acCombineAlways);
+    Data->Open();
+    ASSERT_EQ(Data->GetFieldCount(), 2);
+    EXPECT_EQ(madeInCode->GetLifeCycle(), lcPersistent);
+    EXPECT_EQ(Data->FieldByName("Name")->GetLifeCycle(), lcAutomatic);
+    Data->Close();
+    ASSERT_EQ(Data->GetFieldCount(), 1);
+    EXPECT_EQ(Data->GetFields()->GetField(0), madeInCode);
+
+    madeInCode->SetLifeCycle(lcAutomatic);
+    Data->Open();
+    Data->Close();
+    EXPECT_EQ(Data->GetFieldCount(), 0);
+}
+
 TEST_F(FieldCreation, FieldsThatCannotBeBoundKeepTheDatasetClosed) {
     struct Case {
         const char* what;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "MemoryDataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
+#include "tests/support/MemoryDataSet.h"
 
 namespace platform::test {
 

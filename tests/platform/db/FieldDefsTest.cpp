@@ -2,12 +2,12 @@
 // lists and the byte converter's variants.
 #include <gtest/gtest.h>
 
-#include "MemoryDataSet.h"
 #include "platform/db/DBBitConverter.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/TypInfo.h"
+#include "tests/support/MemoryDataSet.h"
 
 namespace platform::test {
 namespace {
@@ -141,6 +141,8 @@ TEST_F(FieldDefsTest, IndexMovesAFieldAndFreeingItLeavesTheCollection) {
     }
     fields[2]->SetIndex(0);
     EXPECT_EQ(FData->GetFields()->GetField(0), fields[2]);
+    TStrings* flat = FData->GetFieldList();  // stale after the move, rebuilt on the search
+    EXPECT_EQ(flat->IndexOfObject(fields[2]), 0);
     EXPECT_EQ(fields[0]->GetIndex(), 1);
     fields[0]->Free();
     EXPECT_EQ(FData->GetFields()->GetCount(), 2);

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "MemoryDataSet.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
 #include "platform/rtl/FMTBcd.h"
+#include "tests/support/MemoryDataSet.h"
 
 namespace platform::test {
 namespace {
@@ -221,6 +221,8 @@ TEST_F(FieldValueTest, DisplayTextUsesTheFormatsAndEditTextTheEditFormat) {
 struct TFieldEvents {
     std::vector<String> Seen;
     bool Refuse = false;
+    TField* Other = nullptr;
+    std::vector<Double> Numbers;
 
     void GetText(TField* Sender, String& Text, bool DisplayText) {
         Text = (DisplayText ? "show " : "edit ") + Sender->GetAsString();
@@ -229,6 +231,10 @@ struct TFieldEvents {
     void Validate(TField* Sender) {
         Seen.push_back(Sender->GetAsString());
         if (Refuse) throw EDatabaseError("refused");
+    }
+    void ValidateReadingOther(TField* Sender) {
+        Numbers.push_back(Sender->GetAsFloat());
+        Numbers.push_back(Other->GetAsFloat());
     }
 };
 
@@ -253,6 +259,20 @@ TEST_F(FieldValueTest, OnValidateSeesTheNewValueAndMayRefuseIt) {
     EXPECT_THROW(text->SetAsString("bad"), EDatabaseError);
     EXPECT_EQ(events.Seen, (std::vector<String>{"new", "bad"}));
     EXPECT_EQ(text->GetAsString(), "new");
+}
+
+// Dates are converted to their native layout on the way in and back on the way out; a handler
+// that reads another converted field meanwhile must not disturb the value being stored.
+TEST_F(FieldValueTest, AHandlerReadingAnotherConvertedFieldLeavesTheValueBeingWrittenWhole) {
+    TFieldEvents events;
+    events.Other = Field("Date");
+    Field("Date")->SetAsDateTime(45000);
+    TField* stamp = Field("Stamp");
+    stamp->OnValidate = TFieldNotifyEvent::Bind<&TFieldEvents::ValidateReadingOther>(&events);
+    stamp->SetAsDateTime(45123.5);
+    EXPECT_EQ(events.Numbers, (std::vector<Double>{45123.5, 45000}));
+    EXPECT_EQ(stamp->GetAsDateTime(), 45123.5);
+    EXPECT_EQ(Field("Date")->GetAsDateTime(), 45000);
 }
 
 TEST_F(FieldValueTest, AssignCopiesAnotherFieldsValue) {

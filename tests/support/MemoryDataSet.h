@@ -15,6 +15,10 @@ public:
     using TDataSet::GetFieldData;
     using TDataSet::SetFieldData;
 
+    // The fields read through the byte-array forms; native reads come straight from the slot, as
+    // in a dataset that keeps its own rows, and the framework converts the others.
+    bool GetFieldData(TField* Field, TValueBuffer& Buffer) override;
+    bool GetFieldData(TField* Field, TValueBuffer& Buffer, bool NativeFormat) override;
     bool GetFieldData(TField* Field, void* Buffer) override;
     void SetFieldData(TField* Field, const void* Buffer) override;
     Integer GetRecNo() override;
@@ -67,6 +71,7 @@ private:
 
     TRecordBuffer CurrentBuffer();
     Byte* SlotOf(TRecordBuffer Buffer, TField* Field);
+    bool ReadSlot(TField* Field, void* Buffer, std::size_t Size);
     bool Accepts(TRecordBuffer Buffer);
     bool MatchesLocateKeys();
     bool LocateRecord(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options);

@@ -1,4 +1,4 @@
-#include "MemoryDataSet.h"
+#include "tests/support/MemoryDataSet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,13 +111,27 @@ Byte* TMemoryDataSet::SlotOf(TRecordBuffer Buffer, TField* Field) {
     return Buffer + FRecordSize + Field->GetOffset();
 }
 
-bool TMemoryDataSet::GetFieldData(TField* Field, void* Buffer) {
+// Copies at most Size bytes of the value.
+bool TMemoryDataSet::ReadSlot(TField* Field, void* Buffer, std::size_t Size) {
     TRecordBuffer record = CurrentBuffer();
     if (record == nullptr) return false;
     Byte* slot = SlotOf(record, Field);
     if (slot[0] == 0) return false;
-    if (Buffer != nullptr) std::memcpy(Buffer, slot + 1, static_cast<std::size_t>(Field->GetDataSize()));
+    if (Buffer != nullptr)
+        std::memcpy(Buffer, slot + 1, std::min(Size, static_cast<std::size_t>(Field->GetDataSize())));
     return true;
+}
+
+bool TMemoryDataSet::GetFieldData(TField* Field, TValueBuffer& Buffer) {
+    return ReadSlot(Field, Buffer.empty() ? nullptr : Buffer.data(), Buffer.size());
+}
+
+bool TMemoryDataSet::GetFieldData(TField* Field, TValueBuffer& Buffer, bool NativeFormat) {
+    return NativeFormat ? GetFieldData(Field, Buffer) : inherited::GetFieldData(Field, Buffer, false);
+}
+
+bool TMemoryDataSet::GetFieldData(TField* Field, void* Buffer) {
+    return ReadSlot(Field, Buffer, static_cast<std::size_t>(Field->GetDataSize()));
 }
 
 void TMemoryDataSet::SetFieldData(TField* Field, const void* Buffer) {
