@@ -1,0 +1,475 @@
+// The dataset engine: a dataset that keeps no rows of its own. Every row lives in a source outside
+// the dataset and is reached through the record operations (count, get field, set field, insert,
+// delete, compare); record buffers only cache field values as variants.
+#pragma once
+
+#include <vector>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/FieldDefs.h"
+#include "platform/db/Fields.h"
+#include "runtime/data/LumoDataIndex.h"
+#include "runtime/data/LumoDataPacket.h"
+
+namespace platform {
+class TList;
+}  // namespace platform
+
+namespace lumo {
+
+class TLumoCustomData;
+
+// ---- Record events -----------------------------------------------------------------------------
+//
+// DataSet is the dataset that fires the event; Index, Index1 and Index2 are storage record indexes
+// (0-based positions of rows in the source).
+
+using TCountRecordsEvent = platform::TEvent<void(platform::TDataSet* DataSet, platform::Integer& Count)>;
+using TGetFieldDataEvent = platform::TEvent<void(platform::TDataSet* DataSet, platform::Integer Index,
+                                                 platform::TField* Field, platform::Variant& Data)>;
+using TSetFieldDataEvent = platform::TEvent<void(platform::TDataSet* DataSet, platform::Integer Index,
+                                                 platform::TField* Field, const platform::Variant& Data)>;
+using TInsertRecordEvent = platform::TEvent<void(platform::TDataSet* DataSet, platform::Integer Index)>;
+// Shares its signature, and so its type, with TInsertRecordEvent.
+using TDeleteRecordEvent = platform::TEvent<void(platform::TDataSet* DataSet, platform::Integer Index)>;
+using TCompareRecordsEvent = platform::TEvent<void(platform::TDataSet* DataSet, platform::Integer Index1,
+                                                   platform::Integer Index2, platform::Integer& Result)>;
+using TCreateNestedEvent = platform::TEvent<void(platform::TDataSet* DataSet, platform::TDataSet* NestedDataSet,
+                                                 platform::TDataSetField* DataSetField)>;
+
+// An event handler that is a lambda (or any other function object with one call operator): the
+// handler object must stay alive while an event made from it is assigned.
+//
+//     auto count = [&rows](TDataSet*, Integer& Count) { Count = rows.size(); };
+//     data->SetOnCountRecords(lumo::HandlerOf(count));
+template <class F>
+class THandlerRef {
+public:
+    explicit THandlerRef(F& Handler) : FHandler(&Handler) {}
+    template <class R, class... Args>
+    operator platform::TEvent<R(Args...)>() const {
+        return platform::TEvent<R(Args...)>::template Bind<&F::operator()>(FHandler);
+    }
+
+private:
+    F* FHandler;
+};
+
+template <class F>
+THandlerRef<F> HandlerOf(F& Handler) {
+    return THandlerRef<F>(Handler);
+}
+
+// The attribute of a field definition, past the framework's own, that marks a column that exists
+// but is not shown.
+inline constexpr platform::TFieldAttribute faHiddenField{6};
+
+// Passes the exception being handled to the application's exception hook, when one is installed.
+// Call it inside a catch block; the exception is not raised again.
+void DoHandleException(platform::TObject* Sender);
+
+// ---- Field list --------------------------------------------------------------------------------
+
+// A field and its position in the dataset's flat field list.
+struct TLumoFieldItem {
+    platform::Int64 Value;  // the field object's address
+    platform::Integer Index;
+};
+
+// The dataset's flat field list; finds a field's position by binary search over field identities
+// instead of scanning the list.
+class TLumoFieldList : public platform::TFieldList {
+    LUMO_CLASS(TLumoFieldList, platform::TFieldList)
+public:
+    void Destroy() override;
+    platform::Integer IndexOfObject(platform::TObject* AObject) const override;
+    // -1 when the object is not in the list.
+    platform::Integer FindObject(platform::TObject* AObject) const;
+
+protected:
+    void UpdateList() override;
+    void QuickSort(platform::Integer L, platform::Integer R);
+
+private:
+    std::vector<TLumoFieldItem> FList;
+    platform::Integer FCount = 0;
+};
+
+// ---- The dataset -------------------------------------------------------------------------------
+
+// The head of a record buffer; one variant slot per entry of the field list follows it, Unassigned
+// for a value not fetched yet.
+struct TLumoRecordHeader {
+    platform::Integer RecordNumber;  // the view position of the row
+    platform::TBookmarkFlag BookmarkFlag;
+};
+
+class TLumoCustomData : public platform::TDataSet {
+    LUMO_CLASS(TLumoCustomData, platform::TDataSet)
+    // ---- Operations this class introduces, in slot order ----
+protected:
+    virtual void AssignDataPacket(platform::TDataSet* DataSet);
+    virtual void AssignDataSet(platform::TDataSet* DataSet, bool Append);
+    // Raise unless rows can be read, or stored.
+    virtual void CheckDataReaded();
+    virtual void CheckDataStored();
+    virtual platform::Integer CompareRecords(platform::Integer Index1, platform::Integer Index2);
+    virtual platform::Integer CompareValues(const platform::Variant& Value1, const platform::Variant& Value2);
+    // The number of source rows; none while a parent or master has no current row.
+    virtual platform::Integer CountRecords();
+    virtual TLumoDataAssign* CreateDataAssign();
+    virtual TLumoDataFormat* CreateDataFormat();
+    virtual TLumoDataPacket* CreateDataPacket();
+    virtual TLumoIndexList* CreateIndexList();
+    virtual platform::String DefaultInternalCalcFieldNames();
+    virtual void DetailFilter(bool& Accept);
+    // The record operations: each fires its event when a handler is assigned. A descendant serves
+    // its own source here and need not call the inherited method.
+    virtual void DoOnCompareRecords(platform::Integer Index1, platform::Integer Index2, platform::Integer& Result);
+    virtual void DoOnCountRecords(platform::Integer& Count);
+    virtual void DoOnCreateNestedDataSet(platform::TDataSet* NestedDataSet, platform::TDataSetField* DataSetField);
+    virtual void DoOnDeleteRecord(platform::Integer Index);
+    virtual void DoOnGetFieldData(platform::Integer Index, platform::TField* Field, platform::Variant& Data);
+    virtual void DoOnInsertRecord(platform::Integer Index);
+    virtual void DoOnSetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Data);
+    virtual void GetAssignFieldList(platform::TDataSet* DataSet, platform::TList* TargetList,
+                                    platform::TList* SourceList);
+
+public:
+    // Rows can be read: OnCountRecords and OnGetFieldData have handlers.
+    virtual bool GetDataReaded();
+    // Rows can be stored: OnSetFieldData, OnInsertRecord and OnDeleteRecord have handlers as well.
+    virtual bool GetDataStored();
+
+protected:
+    // The storage record index of the row a record buffer holds.
+    virtual platform::Integer GetIndex(platform::TRecordBuffer Buffer);
+    virtual void GetLoadFieldList(platform::TList* List);
+    virtual platform::String GetLoadFieldText(platform::String& Line);
+
+public:
+    // The storage record index of the current record.
+    virtual platform::Integer GetRecordIndex();
+
+protected:
+    // The cursor position in view order: -1 before the first row, RecordCount after the last.
+    virtual platform::Integer GetRecordNumber() { return FRecordNumber; }
+    virtual void GetSaveFieldList(platform::TList* List);
+    virtual platform::String GetSaveFieldText(const platform::String& Value);
+    virtual void InitInternalCalcFieldDefs();
+    virtual void LoadDataPacket(bool Append);
+    virtual void LocateFilter(bool& Accept);
+    virtual void MasterChanged(platform::TObject* Sender);
+    virtual bool MasterDetail(bool Enable);
+    virtual void MasterDisabled(platform::TObject* Sender);
+    // Recounts the rows of an open dataset and goes to the first.
+    virtual void RefreshDataSet();
+    // Reopens a nested dataset.
+    virtual void RefreshDataSetField();
+    virtual void SaveDataPacket(bool Sorted);
+
+public:
+    // Refuses a data source that would close a circle of links.
+    virtual void SetDataSource(platform::TDataSource* Value);
+    // Only on a closed dataset; a negative count is stored as 0.
+    virtual void SetRecordCount(platform::Integer Value);
+
+protected:
+    virtual void SetRecordNumber(platform::Integer Value) { FRecordNumber = Value; }
+
+public:
+    // Display labels without a leading "_" and display widths within DefaultWidth.
+    virtual void UpdateFields();
+
+    // ---- Construction ----
+    void Create(platform::TComponent* AOwner) override;
+    void Destroy() override;
+
+    // ---- Rows and cursor ----
+    // Every source row; filters never reduce it.
+    platform::Integer GetRecordCount() override { return FRecordCount; }
+    platform::Integer GetRecNo() override;
+    void SetRecNo(platform::Integer Value) override;
+    bool GetCanModify() override { return !FReadOnly; }
+    bool BookmarkValid(const platform::TBookmark& Bookmark) override;
+    platform::Integer CompareBookmarks(const platform::TBookmark& Bookmark1,
+                                       const platform::TBookmark& Bookmark2) override;
+    void DataEvent(platform::TDataEvent Event, platform::NativeInt Info) override;
+
+    // ---- Field values ----
+    using platform::TDataSet::GetFieldData;
+    using platform::TDataSet::SetFieldData;
+    bool GetFieldData(platform::TField* Field, platform::TValueBuffer& Buffer) override;
+    bool GetFieldData(platform::TField* Field, platform::TValueBuffer& Buffer, bool NativeFormat) override;
+    bool GetFieldData(platform::TField* Field, void* Buffer) override;
+    bool GetFieldData(platform::TField* Field, void* Buffer, bool NativeFormat) override;
+    void SetFieldData(platform::TField* Field, const platform::TValueBuffer& Buffer) override;
+    void SetFieldData(platform::TField* Field, const platform::TValueBuffer& Buffer, bool NativeFormat) override;
+    void SetFieldData(platform::TField* Field, const void* Buffer) override;
+    void SetFieldData(platform::TField* Field, const void* Buffer, bool NativeFormat) override;
+    // A TLumoBlobStream over the field, which must be a TBlobField; the caller owns it.
+    platform::TStream* CreateBlobStream(platform::TField* Field, platform::TBlobStreamMode Mode) override;
+
+    // ---- Fields and field definitions ----
+    // Nested datasets without definitions drop their fields, so that they build them anew.
+    void UpdateDataSetFields();
+    // Fields in code, on a closed dataset only.
+    void AddAllFields();
+    platform::TField* AddDataField(const platform::String& FieldName, platform::TFieldType DataType,
+                                   platform::Integer Size);
+    platform::TField* AddCalcField(const platform::String& FieldName, platform::TFieldType DataType,
+                                   platform::Integer Size);
+    platform::TField* AddLookupField(const platform::String& FieldName, platform::TFieldType DataType,
+                                     platform::Integer Size, platform::TDataSet* LookupDataSet,
+                                     const platform::String& KeyFields, const platform::String& LookupKeyFields,
+                                     const platform::String& LookupResultField);
+    void RemoveFields();
+
+    // ---- Searching ----
+    bool Locate(const platform::String& KeyFields, const platform::Variant& KeyValues,
+                platform::TLocateOptions Options) override;
+    platform::Variant Lookup(const platform::String& KeyFields, const platform::Variant& KeyValues,
+                             const platform::String& ResultFields) override;
+    void SetFiltered(bool Value) override;
+
+    // ---- Master and detail ----
+    platform::TDataSource* GetDataSource() override;
+    // The reader of the published MasterSource.
+    platform::TDataSource* GetMasterSource() const;
+    // Applies the master's current key values again.
+    void CheckDetails();
+
+    // ---- Data packets and files ----
+    void ClearDataPacket();
+    void ClearDataSet();
+    void LoadFromDataSet(platform::TDataSet* DataSet, bool Append);
+    void SaveToDataPacket(platform::TDataSet* DataSet);
+    void LoadFromFile(const platform::String& FileName, bool Append);
+    void SaveToFile(const platform::String& FileName, bool Sorted);
+    void SetActive(bool Value) override;
+
+    // ---- Properties ----
+    TLumoDataAssign* GetDataAssign() const { return FDataAssign; }
+    void SetDataAssign(TLumoDataAssign* Value);
+    bool IsDataAssignStored() const;
+    TLumoDataFormat* GetDataFormat() const { return FDataFormat; }
+    void SetDataFormat(TLumoDataFormat* Value);
+    TLumoDataPacket* GetDataPacket() const { return FDataPacket; }
+    void SetDataPacket(TLumoDataPacket* Value);
+    bool IsDataPacketStored() const;
+    TLumoDataStorage GetDataStorage() const { return FDataStorage; }
+    void SetDataStorage(TLumoDataStorage Value) { FDataStorage = Value; }
+    platform::String GetDetailFields() const;
+    void SetDetailFields(const platform::String& Value);
+    bool IsDetailFieldsStored() const { return !FDetailFields.empty(); }
+    platform::Integer GetDefaultWidth() const { return FDefaultWidth; }
+    // A negative width is stored as 0, which means no limit.
+    void SetDefaultWidth(platform::Integer Value);
+    const platform::String& GetFileName() const { return FFileName; }
+    void SetFileName(const platform::String& Value);
+    platform::Integer GetIndexFieldCount() const;
+    platform::String GetIndexFieldNames() const;
+    void SetIndexFieldNames(const platform::String& Value);
+    bool GetIndexFieldState() const { return FIndexFieldState; }
+    platform::TField* GetIndexField(platform::Integer Index) const;
+    void SetIndexField(platform::Integer Index, platform::TField* Value);
+    bool GetIndexDescField(platform::Integer Index) const;
+    void SetIndexDescField(platform::Integer Index, bool Value);
+    platform::String GetInternalCalcFieldNames() const;
+    // The default list is stored as the empty text; a change marks the definitions at once.
+    void SetInternalCalcFieldNames(const platform::String& Value);
+    bool IsInternalCalcFieldNamesStored() const { return !FInternalCalcFieldNames.empty(); }
+    platform::String GetMasterFields() const;
+    void SetMasterFields(const platform::String& Value);
+    TLumoCustomData* GetParentDataSet() const { return FParentDataSet; }
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    bool GetReversed() const { return FReversed; }
+    void SetReversed(bool Value);
+    bool GetSorted() const { return FIndexList != nullptr; }
+    void SetSorted(bool Value);
+    bool GetStoreDefs() const { return FStoreDefs; }
+    void SetStoreDefs(bool Value) { FStoreDefs = Value; }
+    const platform::String& GetZipFileName() const { return FZipFileName; }
+    void SetZipFileName(const platform::String& Value);
+    platform::Integer GetZipRetention() const { return FZipRetention; }
+    void SetZipRetention(platform::Integer Value);
+
+protected:
+    // ---- Overrides of the framework ----
+    void OpenCursor(bool InfoQuery) override;
+    void InternalOpen() override;
+    void InternalClose() override;
+    void CloseCursor() override;
+    bool IsCursorOpen() override { return FCursorOpen; }
+    void InternalHandleException() override;
+    void DoAfterOpen() override;
+
+    platform::TRecordBuffer AllocRecordBuffer() override;
+    void FreeRecordBuffer(platform::TRecordBuffer& Buffer) override;
+    platform::Integer GetRecordSize() override { return FRecordSize; }
+    void InternalInitRecord(platform::TRecordBuffer Buffer) override;
+    void ClearCalcFields(platform::TRecordBuffer Buffer) override;
+    platform::TGetResult GetRecord(platform::TRecordBuffer Buffer, platform::TGetMode GetMode, bool DoCheck) override;
+    void InternalSetToRecord(platform::TRecordBuffer Buffer) override;
+    void InternalFirst() override { SetRecordNumber(-1); }
+    void InternalLast() override { SetRecordNumber(GetRecordCount()); }
+    void GetBookmarkData(platform::TRecordBuffer Buffer, platform::TBookmark& Data) override;
+    void GetBookmarkData(platform::TRecordBuffer Buffer, void* Data) override;
+    void SetBookmarkData(platform::TRecordBuffer Buffer, const platform::TBookmark& Data) override;
+    void SetBookmarkData(platform::TRecordBuffer Buffer, const void* Data) override;
+    platform::TBookmarkFlag GetBookmarkFlag(platform::TRecordBuffer Buffer) override;
+    void SetBookmarkFlag(platform::TRecordBuffer Buffer, platform::TBookmarkFlag Value) override;
+    void InternalGotoBookmark(const platform::TBookmark& Bookmark) override;
+    void InternalGotoBookmark(const void* Bookmark) override;
+    platform::TClass GetFieldListClass() override { return TLumoFieldList::ClassInfo(); }
+    bool FindRecord(bool Restart, bool GoForward) override;
+
+    void CreateFields() override;
+    void DefChanged(platform::TObject* Sender) override { FStoreDefs = true; }
+    void InternalInitFieldDefs() override;
+    void SetFieldProps(platform::TField* Field, platform::TFieldDef* FieldDef) override;
+    platform::TDataSet* CreateNestedDataSet(platform::TDataSetField* DataSetField) override;
+
+    void InternalAddRecord(platform::TRecordBuffer Buffer, bool Append) override;
+    void InternalAddRecord(void* Buffer, bool Append) override;
+    void DoBeforeInsert() override;
+    void DoOnNewRecord() override;
+    void InternalEdit() override;
+    void InternalPost() override;
+    void InternalDelete() override;
+
+    // ---- Helpers of the record fetch and the field buffers ----
+    // The record buffer that field values come from in the current state; false when there is none.
+    bool GetRecordBuffer(platform::TRecordBuffer& RecBuf);
+    // One fetch without the filter steps.
+    platform::TGetResult InternalGetRecord(platform::TRecordBuffer Buffer, platform::TGetMode GetMode, bool DoCheck);
+    // Records the fingerprint of the fields; true when it changed.
+    bool FieldListChanged();
+    void InitFieldDefsFromDataSetField();
+    void InitFieldDefsFromFields();
+    void SetupIndexFields();
+    void ClearIndexFields();
+
+    // ---- Record events, published by TLumoData ----
+    const TCountRecordsEvent& GetOnCountRecords() const { return FOnCountRecords; }
+    void SetOnCountRecords(const TCountRecordsEvent& Value) { FOnCountRecords = Value; }
+    const TCreateNestedEvent& GetOnCreateNested() const { return FOnCreateNested; }
+    void SetOnCreateNested(const TCreateNestedEvent& Value) { FOnCreateNested = Value; }
+    const TGetFieldDataEvent& GetOnGetFieldData() const { return FOnGetFieldData; }
+    void SetOnGetFieldData(const TGetFieldDataEvent& Value) { FOnGetFieldData = Value; }
+    const TSetFieldDataEvent& GetOnSetFieldData() const { return FOnSetFieldData; }
+    void SetOnSetFieldData(const TSetFieldDataEvent& Value) { FOnSetFieldData = Value; }
+    const TInsertRecordEvent& GetOnInsertRecord() const { return FOnInsertRecord; }
+    void SetOnInsertRecord(const TInsertRecordEvent& Value) { FOnInsertRecord = Value; }
+    const TDeleteRecordEvent& GetOnDeleteRecord() const { return FOnDeleteRecord; }
+    void SetOnDeleteRecord(const TDeleteRecordEvent& Value) { FOnDeleteRecord = Value; }
+    const TCompareRecordsEvent& GetOnCompareRecords() const { return FOnCompareRecords; }
+    void SetOnCompareRecords(const TCompareRecordsEvent& Value) { FOnCompareRecords = Value; }
+
+private:
+    friend class TLumoIndexList;
+    friend class TLumoBlobStream;
+
+    // The value slot of a field in a record buffer.
+    platform::Variant& FieldSlot(platform::TRecordBuffer Buffer, platform::TField* Field);
+    platform::Integer SlotCount() const;
+    void ClearSlots(platform::TRecordBuffer Buffer, const platform::Variant& Value);
+    bool IsParentOrMasterWithoutRow();
+    bool ReadField(platform::TField* Field, void* Buffer, platform::TValueBuffer* Bytes, bool NativeFormat);
+    void WriteField(platform::TField* Field, const void* Buffer, const platform::TValueBuffer* Bytes,
+                    bool NativeFormat);
+    bool WriteModifiedFields(platform::Integer RecIndex);
+    platform::TField* AddField(const platform::String& FieldName, platform::TFieldType DataType,
+                               platform::Integer Size, platform::TFieldKind Kind);
+    bool IsAutomaticField(platform::TField* Field) const;
+
+    bool FReadOnly = false;
+    bool FReversed = false;
+    bool FStoreDefs = false;
+    bool FCursorOpen = false;
+    platform::Integer FRecordSize = 0;
+    platform::Integer FRecordCount = 0;
+    platform::Integer FRecordNumber = 0;
+    platform::Integer FFieldListSum = 0;
+    platform::TList* FModifiedFields = nullptr;
+    platform::TList* FIndexFields = nullptr;
+    mutable platform::String FIndexFieldNames;  // reading IndexFieldNames rebuilds it
+    bool FIndexFieldState = false;
+    platform::Integer FIndexDescFields = 0;
+    TLumoIndexList* FIndexList = nullptr;
+    bool FInitCreateFields = false;
+    platform::String FInternalCalcFieldNames;
+    platform::TRecordBuffer FFilterBuffer = nullptr;
+    TLumoCustomData* FParentDataSet = nullptr;
+    platform::TMasterDataLink* FMasterDataLink = nullptr;
+    TCountRecordsEvent FOnCountRecords;
+    TCreateNestedEvent FOnCreateNested;
+    TGetFieldDataEvent FOnGetFieldData;
+    TSetFieldDataEvent FOnSetFieldData;
+    TInsertRecordEvent FOnInsertRecord;
+    TDeleteRecordEvent FOnDeleteRecord;
+    TCompareRecordsEvent FOnCompareRecords;
+    platform::TLocateOptions FLocateOptions;
+    bool FLocateFilter = false;
+    platform::String FLocateFields;
+    platform::Variant FLocateValues;
+    bool FDetailFilter = false;
+    platform::String FDetailFields;
+    platform::Variant FDetailValues;
+    platform::Integer FDefaultWidth = 0;
+    TLumoDataAssign* FDataAssign = nullptr;
+    TLumoDataFormat* FDataFormat = nullptr;
+    TLumoDataPacket* FDataPacket = nullptr;
+    TLumoDataStorage FDataStorage = dsStrings;
+    platform::String FFileName;
+    platform::String FZipFileName;
+    platform::Integer FZipRetention = 0;
+    bool FOpeningFile = false;
+    bool FAllowSaving = false;
+    bool FFieldChange = false;
+    bool FDataChanged = false;
+};
+
+// The published dataset: an application answers its record events in handlers.
+class TLumoData : public TLumoCustomData {
+    LUMO_CLASS(TLumoData, TLumoCustomData)
+public:
+    using TLumoCustomData::GetOnCompareRecords;
+    using TLumoCustomData::GetOnCountRecords;
+    using TLumoCustomData::GetOnCreateNested;
+    using TLumoCustomData::GetOnDeleteRecord;
+    using TLumoCustomData::GetOnGetFieldData;
+    using TLumoCustomData::GetOnInsertRecord;
+    using TLumoCustomData::GetOnSetFieldData;
+    using TLumoCustomData::SetOnCompareRecords;
+    using TLumoCustomData::SetOnCountRecords;
+    using TLumoCustomData::SetOnCreateNested;
+    using TLumoCustomData::SetOnDeleteRecord;
+    using TLumoCustomData::SetOnGetFieldData;
+    using TLumoCustomData::SetOnInsertRecord;
+    using TLumoCustomData::SetOnSetFieldData;
+};
+
+// The unit's initialization: publishes the properties of TLumoData and registers it for streaming.
+void InitializeLumoDataUnit();
+
+}  // namespace lumo
+
+// Type records of the record events. Reflection finds them in the namespace of the events'
+// parameter types, which are all the platform's.
+#define LUMO_DATA_EVENT(Name)                                                                        \
+    namespace platform {                                                                             \
+    [[maybe_unused]] inline PTypeInfo LumoTypeInfo(TTypeTag<lumo::Name>) {                           \
+        static const TTypeInfo info = MakeMethodTypeInfo(#Name, typeid(TEventSignature<lumo::Name>::Function)); \
+        return &info;                                                                                \
+    }                                                                                                \
+    }
+LUMO_DATA_EVENT(TCountRecordsEvent)
+LUMO_DATA_EVENT(TGetFieldDataEvent)
+LUMO_DATA_EVENT(TSetFieldDataEvent)
+LUMO_DATA_EVENT(TInsertRecordEvent)
+LUMO_DATA_EVENT(TCompareRecordsEvent)
+LUMO_DATA_EVENT(TCreateNestedEvent)
+#undef LUMO_DATA_EVENT

@@ -1,0 +1,151 @@
+// The sort index: a permutation of storage record indexes kept in the dataset's order.
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+
+#include "runtime/data/LumoData.h"
+
+namespace lumo {
+
+using namespace platform;
+
+void TLumoIndexList::Create(TDataSet* DataSet) {
+    inherited::Create();
+    if (!Is<TLumoCustomData>(DataSet)) RaiseInvalidCast();
+    FDataSet = static_cast<TLumoCustomData*>(DataSet);
+}
+
+void TLumoIndexList::Destroy() {
+    SetCount(0);
+    inherited::Destroy();
+}
+
+Integer TLumoIndexList::Compare(Integer Index1, Integer Index2) {
+    if (Index1 == Index2) return 0;
+    return FDataSet->CompareRecords(Index1, Index2);
+}
+
+Integer TLumoIndexList::NewCapacity(Integer Count) {
+    if (Count <= 0) return 0;
+    Int64 step = 4;
+    for (auto k = static_cast<std::uint32_t>(Count - 1) >> 5; k != 0; k >>= 1) step *= 2;
+    Int64 capacity = (Int64{Count - 1} / step + 1) * step;
+    // Near the top of the range the rounding would pass what an Integer holds.
+    return static_cast<Integer>(std::min<Int64>(capacity, INT32_MAX));
+}
+
+Integer TLumoIndexList::GetRecordCount() const {
+    return FDataSet->GetRecordCount();
+}
+
+void TLumoIndexList::SetCapacity(Integer Count) {
+    try {
+        FList.resize(static_cast<std::size_t>(NewCapacity(Count)));
+        if (FList.empty()) FList.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Out of memory");
+    } catch (const std::length_error&) {
+        throw EOutOfMemory("Out of memory");
+    }
+}
+
+void TLumoIndexList::SetCount(Integer Count) {
+    Count = std::max(Count, 0);  // a source may count below zero; the list then holds nothing
+    if (Count == 0 || Count > GetCapacity()) SetCapacity(Count);
+    FCount = Count;
+}
+
+Integer TLumoIndexList::Find(Integer Index) {
+    Integer lo = 0;
+    Integer hi = FCount - 1;
+    while (lo <= hi) {
+        Integer mid = lo + (hi - lo) / 2;
+        if (FList[mid] == Index) {
+            // Never compare the row with itself: look at a neighbour instead.
+            if (mid < hi)
+                ++mid;
+            else if (mid > lo)
+                --mid;
+            else
+                break;
+        }
+        if (Compare(FList[mid], Index) > 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+Integer TLumoIndexList::IndexOf(Integer Index) const {
+    auto end = FList.begin() + FCount;
+    return static_cast<Integer>(std::find(FList.begin(), end, Index) - FList.begin());
+}
+
+// Partition exchange with the middle slot's row as pivot; the left part by recursion, the right
+// part by the loop. The bounds on the scans only matter for a comparison that contradicts itself
+// (a handler's), which could otherwise walk the scans off the list.
+void TLumoIndexList::QuickSort(Integer L, Integer R) {
+    Integer i;
+    do {
+        i = L;
+        Integer j = R;
+        const Integer pivot = FList[L + (R - L) / 2];
+        do {
+            while (i < R && Compare(FList[i], pivot) < 0) ++i;
+            while (j > L && Compare(FList[j], pivot) > 0) --j;
+            if (i <= j) {
+                if (i != j) std::swap(FList[i], FList[j]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (L < j) QuickSort(L, j);
+        L = i;
+    } while (i < R);
+}
+
+void TLumoIndexList::Update() {
+    Integer count = GetRecordCount();
+    if (count != FCount) {
+        SetCount(count);
+        for (Integer i = 0; i < FCount; ++i) FList[i] = i;
+    }
+    if (FCount > 1) QuickSort(0, FCount - 1);
+}
+
+void TLumoIndexList::Insert(Integer Index) {
+    Integer slot = Find(Index);
+    if (GetCapacity() == FCount) SetCapacity(GetCapacity() + 1);
+    std::copy_backward(FList.begin() + slot, FList.begin() + FCount, FList.begin() + FCount + 1);
+    FList[slot] = Index;
+    ++FCount;
+}
+
+void TLumoIndexList::Modify(Integer Index) {
+    Integer oldSlot = IndexOf(Index);
+    if (oldSlot == FCount) return;  // not in the list: nothing to move
+    Integer newSlot = Find(Index);
+    auto at = [this](Integer slot) { return FList.begin() + slot; };
+    if (newSlot > oldSlot) {
+        std::copy(at(oldSlot + 1), at(newSlot), at(oldSlot));
+        FList[newSlot - 1] = Index;
+    } else if (newSlot < oldSlot) {
+        std::copy_backward(at(newSlot), at(oldSlot), at(oldSlot + 1));
+        FList[newSlot] = Index;
+    }
+}
+
+void TLumoIndexList::Delete(Integer Index) {
+    Integer kept = 0;
+    for (Integer slot = 0; slot < FCount; ++slot) {
+        Integer row = FList[slot];
+        if (row == Index) continue;
+        FList[kept++] = row > Index ? row - 1 : row;
+    }
+    std::fill(FList.begin() + kept, FList.begin() + FCount, 0);
+    FCount = kept;
+}
+
+}  // namespace lumo
