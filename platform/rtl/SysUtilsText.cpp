@@ -36,8 +36,25 @@ void AppendCodePoint(String& text, UChar32 c) {
     text.append(buffer, length);
 }
 
+// True when text is well-formed UTF-8; most texts are, and they are then copied whole.
+bool IsValidUTF8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = IcuLength(text.size());
+    for (int32_t i = 0; i < length;) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
 // The text with every invalid UTF-8 sequence replaced by U+FFFD.
 String ValidUTF8(std::string_view text) {
+    if (IsValidUTF8(text)) return String(text);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const int32_t length = IcuLength(text.size());
     String result;
