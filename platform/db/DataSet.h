@@ -62,6 +62,9 @@ inline constexpr TDataSetStates dsWriteModes{dsEdit, dsInsert, dsSetKey, dsCalcF
 using TDataSetNotifyEvent = TEvent<void(TDataSet* DataSet)>;
 using TDataSetErrorEvent = TEvent<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
 using TFilterRecordEvent = TEvent<void(TDataSet* DataSet, bool& Accept)>;
+LUMO_EVENT(TDataSetNotifyEvent)
+LUMO_EVENT(TDataSetErrorEvent)
+LUMO_EVENT(TFilterRecordEvent)
 
 // The dataset's field options: whether automatic fields join persistent ones.
 class TFieldOptions : public TPersistent {
@@ -204,7 +207,7 @@ public:
     virtual void SetFilterText(const String& Value);
 
     // ---- Links ----
-    virtual TDataSource* GetDataSource() { return nullptr; }
+    virtual TDataSource* GetDataSource() const { return nullptr; }
     bool IsLinkedTo(TDataSource* DataSource);
     TDataSetField* GetDataSetField() const { return FDataSetField; }
     void SetDataSetField(TDataSetField* Value);

@@ -11,6 +11,7 @@ namespace platform {
 class TDataLink;
 
 using TDataChangeEvent = TEvent<void(TObject* Sender, TField* Field)>;
+LUMO_EVENT(TDataChangeEvent)
 
 class TDataSource : public TComponent {
     LUMO_CLASS(TDataSource, TComponent)

@@ -179,6 +179,7 @@ TField* TFieldDef::CreateField(TComponent* Owner, TObjectField* ParentField, con
         field->SetRequired(GetRequired());
         field->SetReadOnly(FAttributes.Contains(faReadonly));
         field->SetFieldType(FDataType);
+        if (FInternalCalcField) field->SetFieldKind(fkInternalCalc);
         if (Is<TBCDField>(field)) static_cast<TBCDField*>(field)->SetPrecision(FPrecision);
         if (Is<TFMTBCDField>(field)) static_cast<TFMTBCDField*>(field)->SetPrecision(FPrecision);
         if (ParentField != nullptr)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/Lists.h"
 
 namespace platform {
@@ -170,6 +171,10 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::ReadState(TReader* Reader) { Reader->ReadData(this); }
+
+void TComponent::WriteState(TWriter* Writer) { Writer->WriteData(this); }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {
     if (Value)

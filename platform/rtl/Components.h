@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rtl/Persistent.h"
+#include "platform/rtl/Rtti.h"
 #include "platform/rtl/Sets.h"
 #include "platform/rtl/TypInfo.h"
 
@@ -113,6 +114,17 @@ protected:
     virtual void ValidateContainer(TComponent* AComponent) { AComponent->ValidateInsert(this); }
     virtual void ValidateInsert(TComponent* AComponent) {}
 
+    // Form streaming: the component's properties and children, read through TReader::ReadData and
+    // written through TWriter::WriteData.
+    virtual void ReadState(TReader* Reader);
+    virtual void WriteState(TWriter* Writer);
+    // The owner of the components read as children of this one; null leaves them to the root.
+    virtual TComponent* GetChildOwner() { return nullptr; }
+    // The parent given to the components read as children of this one.
+    virtual TComponent* GetChildParent() { return this; }
+    // Moves a child read from an inherited form to the position the form gives it.
+    virtual void SetChildOrder(TComponent* Child, Integer Order) {}
+
 private:
     // Form streaming sets the reading and writing states.
     friend class TReader;
@@ -130,6 +142,28 @@ private:
     std::vector<TComponent*> FFreeNotifies;
     TComponentState FComponentState;
     TComponentStyle FComponentStyle;
+};
+
+// ---- Platforms a component class supports --------------------------------------------------------
+
+// Bits of ComponentPlatformsAttribute's value.
+inline constexpr Cardinal pidWin32 = 1;
+inline constexpr Cardinal pidWin64 = 2;
+
+// The platforms a component class is made for, as a class attribute that the IDE's palette reads:
+//     Published<TMyComponent>().ClassAttribute<ComponentPlatformsAttribute>(pidWin32 | pidWin64);
+class ComponentPlatformsAttribute : public TCustomAttribute {
+    LUMO_CLASS(ComponentPlatformsAttribute, TCustomAttribute)
+public:
+    void Create(Cardinal Platforms) {
+        inherited::Create();
+        FPlatforms = Platforms;
+    }
+    Cardinal GetPlatforms() const { return FPlatforms; }
+    void SetPlatforms(Cardinal Value) { FPlatforms = Value; }
+
+private:
+    Cardinal FPlatforms = 0;
 };
 
 // ---- Class registry for form streaming ----------------------------------------------------------

@@ -135,11 +135,15 @@ public:
     // just before it. On an error the components that this read created are freed and the error
     // goes on.
     TComponent* ReadRootComponent(TComponent* Root);
-    // Reads one component entry (with its children) into Component, or a new component owned by
-    // the root when Component is null.
+    // Reads one component entry (with its children) through its ReadState into Component, or into
+    // a new component, owned as ReadData decides, when Component is null.
     TComponent* ReadComponent(TComponent* Component);
     // Reads one property (a dotted path into sub-objects included) into Instance.
     void ReadProperty(TPersistent* Instance);
+    // Reads Instance's properties, then its child components, owned by Instance's child owner (the
+    // root when it has none) and with its child parent as their parent. TComponent::ReadState
+    // calls it.
+    void ReadData(TComponent* Instance);
 
 private:
     bool FillBuffer();
@@ -155,7 +159,6 @@ private:
         String Name;
     };
 
-    void ReadData(TComponent* Instance);
     void ReadPropValue(TPersistent* Instance, PPropInfo PropInfo);
     void ReadMethodValue(TPersistent* Instance, PPropInfo PropInfo);
     void ReadObjectValue(TPersistent* Instance, PPropInfo PropInfo);
@@ -218,7 +221,11 @@ public:
     // form it inherits from) only what differs from the ancestor is written.
     void WriteRootComponent(TComponent* Root);
     void WriteDescendent(TComponent* Root, TComponent* AAncestor);
+    // Writes one component entry through the component's WriteState.
     void WriteComponent(TComponent* Component);
+    // The entry of Instance: its prefix, class and name, its properties and its children.
+    // TComponent::WriteState calls it.
+    void WriteData(TComponent* Instance);
     // The published properties whose value is stored and differs from the default (or the
     // ancestor's), in declaration order, then those of DefineProperties.
     void WriteProperties(TPersistent* Instance);
@@ -235,7 +242,6 @@ private:
 
     void WriteExtendedBits(long double Value);
     void WritePropName(const String& Name);
-    void WriteComponentData(TComponent* Component, TFilerFlags Flags);
     void WriteChildren(TComponent* Component);
     void WriteObjectProperty(TPersistent* Instance, PPropInfo PropInfo, TPersistent* Ancestor);
     void WriteMethodProperty(TPersistent* Instance, PPropInfo PropInfo, TPersistent* Ancestor);
@@ -247,6 +253,7 @@ private:
     std::vector<std::pair<String, TAncestorChild>> FAncestorChildren; // of the component being written
     bool FHasAncestorChildren = false;
     Integer FCurrentPos = 0;
+    Integer FAncestorPos = -1; // the written component's position among the ancestor's children
 };
 
 // Form streams of whole components: the stream's form read into Instance (or into a new root when

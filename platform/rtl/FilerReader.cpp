@@ -85,7 +85,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         FRoot = FLookupRoot = FOwner = result;
         AddLoaded(result);
         SetReading(result, true);
-        ReadData(result);
+        result->ReadState(this);
         SetReading(result, false);
         FixupReferences();
         for (std::size_t i = 0; i < FLoaded.size(); ++i)
@@ -132,9 +132,10 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
     TComponent* savedLookupRoot = FLookupRoot;
     if (result->GetComponentState().Contains(csInline)) FLookupRoot = result;
     SetReading(result, true);
-    ReadData(result);
+    result->ReadState(this);
     SetReading(result, false);
     FLookupRoot = savedLookupRoot;
+    if ((flags & ffChildPos) && FParent != nullptr) FParent->SetChildOrder(result, childPos);
     AddLoaded(result);
     return result;
 }
@@ -154,8 +155,9 @@ void TReader::ReadData(TComponent* Instance) {
     ReadListEnd();
     TComponent* savedOwner = FOwner;
     TComponent* savedParent = FParent;
-    FOwner = FRoot;
-    FParent = Instance;
+    FOwner = Instance->GetChildOwner();
+    if (FOwner == nullptr) FOwner = FRoot;
+    FParent = Instance->GetChildParent();
     while (!EndOfList())
         ReadComponent(nullptr);
     ReadListEnd();

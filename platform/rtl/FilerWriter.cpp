@@ -73,48 +73,48 @@ void TWriter::WriteComponent(TComponent* Component) {
     TPersistent* savedAncestor = FAncestor;
     TComponent* savedRoot = FRoot;
     TComponent* savedRootAncestor = FRootAncestor;
-    Integer ancestorPos = -1;
+    FAncestorPos = -1;
     if (FHasAncestorChildren) {
         FAncestor = nullptr;
         for (const auto& [name, child] : FAncestorChildren)
             if (SameText(name, Component->GetName())) {
                 FAncestor = child.Component;
-                ancestorPos = child.Position;
+                FAncestorPos = child.Position;
             }
     }
-    TComponentState state = Component->GetComponentState();
+    auto restore = [&] {
+        Component->FComponentState.Exclude(csWriting);
+        FAncestor = savedAncestor;
+        FRoot = savedRoot;
+        FRootAncestor = savedRootAncestor;
+    };
+    Component->FComponentState.Include(csWriting);
+    try {
+        Component->WriteState(this);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TWriter::WriteData(TComponent* Instance) {
+    TComponentState state = Instance->GetComponentState();
     TFilerFlags flags = 0;
     if (FAncestor != nullptr &&
         (!state.Contains(csInline) || (state.Contains(csAncestor) && FHasAncestorChildren)))
         flags = ffInherited;
     else if (state.Contains(csInline))
         flags = ffInline;
-    if (FHasAncestorChildren && (FCurrentPos != ancestorPos || FAncestor == nullptr)) flags |= ffChildPos;
+    if (FHasAncestorChildren && (FCurrentPos != FAncestorPos || FAncestor == nullptr)) flags |= ffChildPos;
 
-    Component->FComponentState.Include(csWriting);
-    try {
-        WriteComponentData(Component, flags);
-    } catch (...) {
-        Component->FComponentState.Exclude(csWriting);
-        FAncestor = savedAncestor;
-        FRoot = savedRoot;
-        FRootAncestor = savedRootAncestor;
-        throw;
-    }
-    Component->FComponentState.Exclude(csWriting);
-    FAncestor = savedAncestor;
-    FRoot = savedRoot;
-    FRootAncestor = savedRootAncestor;
-}
-
-void TWriter::WriteComponentData(TComponent* Component, TFilerFlags Flags) {
-    WritePrefix(Flags, FCurrentPos);
-    WriteStr(String(Component->ClassName()));
-    WriteStr(Component->GetName());
+    WritePrefix(flags, FCurrentPos);
+    WriteStr(String(Instance->ClassName()));
+    WriteStr(Instance->GetName());
     if (FHasAncestorChildren) ++FCurrentPos;
-    WriteProperties(Component);
+    WriteProperties(Instance);
     WriteListEnd();
-    WriteChildren(Component);
+    WriteChildren(Instance);
     WriteListEnd();
 }
 

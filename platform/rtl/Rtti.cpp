@@ -2,9 +2,12 @@
 
 namespace platform {
 
+namespace {
+const TAttributeList NoAttributes;
+}  // namespace
+
 const TAttributeList& TRttiProperty::GetAttributes() const {
-    static const TAttributeList none;
-    return FInfo != nullptr ? FInfo->Attributes : none;
+    return FInfo != nullptr ? FInfo->Attributes : NoAttributes;
 }
 
 TRttiProperty TRttiType::GetProperty(std::string_view name) const {
@@ -16,6 +19,10 @@ std::vector<TRttiProperty> TRttiType::GetProperties() const {
     if (FClass == nullptr) return result;
     for (PPropInfo info : GetPropList(FClass)) result.emplace_back(info);
     return result;
+}
+
+const TAttributeList& TRttiType::GetAttributes() const {
+    return FClass != nullptr && FClass->TypeData != nullptr ? FClass->TypeData->Attributes : NoAttributes;
 }
 
 TRttiType TRttiContext::GetType(PTypeInfo typeInfo) const {

@@ -1,7 +1,9 @@
-// Attributes on published properties and a small context to look them up by class and property.
+// Attributes on classes and their published properties, and a small context to look them up by
+// class and property.
 //
 //     TRttiContext context;
 //     auto* size = context.GetType(cls).GetProperty("LastName").GetAttribute<FieldSizeAttribute>();
+//     auto* platforms = context.GetType(cls).GetAttribute<ComponentPlatformsAttribute>();
 #pragma once
 
 #include <vector>
@@ -10,13 +12,21 @@
 
 namespace platform {
 
-// The base of attribute classes. A property's attributes are made when the property is
-// published (TPublished::Attribute) and live as long as the process.
+// The base of attribute classes. Attributes are made when the class or property is published
+// (TPublished::ClassAttribute, TPublished::Attribute) and live as long as the process.
 class TCustomAttribute : public TObject {
     LUMO_CLASS(TCustomAttribute, TObject)
 };
 
 using TAttributeList = std::vector<TCustomAttribute*>;
+
+// The first attribute of class A or a descendant in the list, or null.
+template <class A>
+A* FindAttribute(const TAttributeList& attributes) {
+    for (TCustomAttribute* attribute : attributes)
+        if (Is<A>(attribute)) return static_cast<A*>(attribute);
+    return nullptr;
+}
 
 // A published property as the context shows it; empty when the looked-up property does not exist.
 class TRttiProperty {
@@ -35,9 +45,7 @@ public:
     // The first attribute of class A or a descendant, or null.
     template <class A>
     A* GetAttribute() const {
-        for (TCustomAttribute* attribute : GetAttributes())
-            if (Is<A>(attribute)) return static_cast<A*>(attribute);
-        return nullptr;
+        return FindAttribute<A>(GetAttributes());
     }
 
 private:
@@ -57,6 +65,14 @@ public:
     TRttiProperty GetProperty(std::string_view name) const;
     // The published properties, base classes first.
     std::vector<TRttiProperty> GetProperties() const;
+    // The attributes this class declares, in the order they were given; an ancestor's attributes
+    // belong to the ancestor's type.
+    const TAttributeList& GetAttributes() const;
+    // The first attribute of class A or a descendant that this class declares, or null.
+    template <class A>
+    A* GetAttribute() const {
+        return FindAttribute<A>(GetAttributes());
+    }
 
 private:
     TClass FClass = nullptr;

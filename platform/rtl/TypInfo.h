@@ -27,7 +27,8 @@
 //         .Property("Count", &TChild::GetCount)                       // read-only
 //         .Property("Kind", &TChild::GetKind, &TChild::SetKind).Default(TKind::kNone)
 //         .Property("Left", &TChild::GetCoord, &TChild::SetCoord).Index(0)
-//         .Method<&TChild::ChildClick>("ChildClick");
+//         .Method<&TChild::ChildClick>("ChildClick")
+//         .ClassAttribute<ComponentPlatformsAttribute>(pidWin32 | pidWin64);
 //
 // Readers are const member functions taking nothing (or the index), writers member functions taking
 // the value (or the index and the value); a data member may serve as either. A property published
@@ -226,6 +227,23 @@ TTypeInfo MakeMethodTypeInfo(std::string_view name, const std::type_info& signat
         return &info;                                                                                \
     }
 
+// An event type of the same signature as one that LUMO_EVENT registers is the same C++ type, yet a
+// type of its own to the platform. It gets a named record, TypeInfo followed by the type's name,
+// which its properties name as the properties of TColor do:
+//
+//     using TShadeEvent = TEvent<void(TObject* Sender, TShade Shade)>;
+//     LUMO_EVENT(TShadeEvent)
+//     using TTintEvent = TEvent<void(TObject* Sender, TShade Shade)>;
+//     LUMO_NAMED_EVENT(TTintEvent)    // TypeInfoTTintEvent()
+//     ...
+//         .Property("OnTint", TypeInfoTTintEvent(), &TPen::OnTint, &TPen::OnTint)
+#define LUMO_NAMED_EVENT(Type)                                                                        \
+    [[maybe_unused]] inline ::platform::PTypeInfo TypeInfo##Type() {                                  \
+        static const ::platform::TTypeInfo info =                                                     \
+            ::platform::MakeMethodTypeInfo(#Type, typeid(::platform::TEventSignature<Type>::Function)); \
+        return &info;                                                                                 \
+    }
+
 LUMO_EVENT(TNotifyEvent)
 
 // The name of an enumeration value (an integer type gives the number as text); empty text for a
@@ -296,6 +314,7 @@ struct TClassTypeData {
     TTypeInfo Info;  // the class's tkClass record
     std::vector<std::unique_ptr<TPropInfo>> Properties;  // published by this class, in order
     std::vector<std::unique_ptr<TMethodInfo>> Methods;   // published by this class
+    std::vector<TCustomAttribute*> Attributes;  // declared on this class; created at registration, never freed
 };
 
 // The published properties of a class, base classes first, in declaration order; kinds filters
@@ -544,6 +563,7 @@ TPropAccessor MakeAccessor(Reader reader, Writer writer) {
 // does not match the C++ type that the accessors use (natural).
 TPropInfo& AddProperty(TClass cls, std::string_view name, PTypeInfo type, PTypeInfo natural,
                        TPropAccessor access);
+void AddClassAttribute(TClass cls, TCustomAttribute* attribute);
 // Raises EPropertyError when cls publishes a method of that name already.
 void AddMethod(TClass cls, std::string_view name, void* code, const std::type_info& signature);
 
@@ -608,6 +628,14 @@ public:
     template <class A, class... Args>
     TPublished& Attribute(Args&&... args) {
         FLast->Attributes.push_back(New<A>(std::forward<Args>(args)...));
+        return *this;
+    }
+
+    // An attribute of the class itself, made at once with New<A>(args...). Descendants do not
+    // inherit it.
+    template <class A, class... Args>
+    TPublished& ClassAttribute(Args&&... args) {
+        detail::AddClassAttribute(C::ClassInfo(), New<A>(std::forward<Args>(args)...));
         return *this;
     }
 

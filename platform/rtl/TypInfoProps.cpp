@@ -59,7 +59,9 @@ bool FitsStorage(PTypeInfo declared, PTypeInfo natural) {
         case tkWString:
         case tkVariant:
             return true;
-        default:  // enumerations, sets, classes, interfaces, methods: only their own record
+        case tkMethod:  // an event type of the same signature under its own name
+            return *declared->TypeData.Signature == *natural->TypeData.Signature;
+        default:  // enumerations, sets, classes, interfaces: only their own record
             return false;
     }
 }
@@ -160,6 +162,8 @@ void InvalidPropertyType(PPropInfo info) {
 }
 
 void RaiseReadOnly(PPropInfo info) { throw EPropertyError(Format("Property '%s' is read-only", {info->Name})); }
+
+void AddClassAttribute(TClass cls, TCustomAttribute* attribute) { ClassTypeData(cls).Attributes.push_back(attribute); }
 
 void AddMethod(TClass cls, std::string_view name, void* code, const std::type_info& signature) {
     TClassTypeData& data = ClassTypeData(cls);

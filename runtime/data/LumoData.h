@@ -9,11 +9,14 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
-#include "runtime/data/LumoDataIndex.h"
-#include "runtime/data/LumoDataPacket.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/StringLists.h"
 
 namespace platform {
+class TFiler;
 class TList;
+class TReader;
+class TWriter;
 }  // namespace platform
 
 namespace lumo {
@@ -69,6 +72,148 @@ inline constexpr platform::TFieldAttribute faHiddenField{6};
 // Call it inside a catch block; the exception is not raised again.
 void DoHandleException(platform::TObject* Sender);
 
+// ---- Data packet -------------------------------------------------------------------------------
+//
+// A dataset's rows as delimited text lines, the format they are written in, and the name map used
+// when rows are copied from another dataset.
+
+// How a dataset's packet is kept in a form file: as the list "Strings", or as the block "Storage",
+// plain or zlib-compressed.
+enum class TLumoDataStorage : platform::Byte { dsStrings, dsStorage, dsCompress };
+using enum TLumoDataStorage;
+LUMO_ENUM(TLumoDataStorage, dsStrings, dsStorage, dsCompress)
+
+// TargetField=SourceField lines.
+class TLumoDataAssign : public platform::TStringList {
+    LUMO_CLASS(TLumoDataAssign, platform::TStringList)
+};
+
+// A dataset's own choice of packet format. Separators and formats left empty (NUL) follow the
+// process settings at the moment they are read.
+class TLumoDataFormat : public platform::TPersistent {
+    LUMO_CLASS(TLumoDataFormat, platform::TPersistent)
+public:
+    // From another data format: its own values, empty ones included; FileNameStored stays.
+    void Assign(platform::TPersistent* Source) override;
+
+    const platform::String& GetDateFormat() const;
+    void SetDateFormat(const platform::String& Value) { FDateFormat = Value; }
+    platform::Char GetDateSeparator() const;
+    void SetDateSeparator(platform::Char Value) { FDateSeparator = Value; }
+    platform::Char GetDecimalSeparator() const;
+    void SetDecimalSeparator(platform::Char Value) { FDecimalSeparator = Value; }
+    platform::Char GetDelimiter() const { return FDelimiter; }
+    // NUL becomes ','.
+    void SetDelimiter(platform::Char Value);
+    bool GetHeaderRow() const { return FHeaderRow; }
+    void SetHeaderRow(bool Value) { FHeaderRow = Value; }
+    platform::Char GetQuoteChar() const { return FQuoteChar; }
+    // NUL becomes the double quote.
+    void SetQuoteChar(platform::Char Value);
+    const platform::String& GetTimeFormat() const;
+    void SetTimeFormat(const platform::String& Value) { FTimeFormat = Value; }
+    platform::Char GetTimeSeparator() const;
+    void SetTimeSeparator(platform::Char Value) { FTimeSeparator = Value; }
+
+    // Set while the dataset has a FileName: the form file then keeps every separator and format.
+    bool GetFileNameStored() const { return FFileNameStored; }
+    void SetFileNameStored(bool Value) { FFileNameStored = Value; }
+
+    bool IsDateFormatStored() const;
+    bool IsDateSeparatorStored() const;
+    bool IsDecimalSeparatorStored() const;
+    bool IsTimeFormatStored() const;
+    bool IsTimeSeparatorStored() const;
+
+private:
+    platform::Char FDelimiter = u',';
+    platform::Char FQuoteChar = u'"';
+    bool FHeaderRow = true;
+    platform::Char FDecimalSeparator = 0;
+    platform::Char FDateSeparator = 0;
+    platform::Char FTimeSeparator = 0;
+    platform::String FDateFormat;
+    platform::String FTimeFormat;
+    bool FFileNameStored = false;
+};
+
+// The rows of a dataset as text lines, with the delimiter, quote character, header flag,
+// separators and formats they were written with. The delimiter and quote character are the string
+// list's own.
+class TLumoDataPacket : public platform::TStringList {
+    LUMO_CLASS(TLumoDataPacket, platform::TStringList)
+public:
+    using inherited::Create;
+    void Create() override;
+    void Destroy() override;
+
+    // The lines go to form files as "Strings" or "Storage" as the owning dataset's DataStorage
+    // says; either is read back whatever it says.
+    void DefineProperties(platform::TFiler* Filer) override;
+
+protected:
+    virtual TLumoDataFormat* CreateSaveFormat();
+
+public:
+    // Takes the delimiter, quote character and header flag as DataFormat holds them, the separators
+    // and formats as its getters give them. Nothing for a nil DataFormat.
+    virtual void InitDataFormat(TLumoDataFormat* DataFormat);
+    // Makes the packet's separators and formats the process settings.
+    virtual void LoadDataFormat();
+    // Puts back the process settings that SaveDataFormat remembered.
+    virtual void RestDataFormat();
+    // Remembers the process settings that LoadDataFormat replaces.
+    virtual void SaveDataFormat();
+
+    // Removes all but the Retention newest entries named FileName; a negative Retention keeps all.
+    virtual void DeleteFromZipFile(const platform::String& ZipFileName, const platform::String& FileName,
+                                   platform::Integer Retention);
+    virtual bool FileExistsInZipFile(const platform::String& ZipFileName, const platform::String& FileName);
+    // The lines of the newest entry named FileName; nothing without one.
+    virtual void LoadFromZipFile(const platform::String& ZipFileName, const platform::String& FileName);
+    // Adds the lines as the archive's newest entry named FileName, after applying the retention.
+    virtual void SaveToZipFile(const platform::String& ZipFileName, const platform::String& FileName,
+                               platform::Integer Retention);
+
+    // The form-file readers and writers of "Strings" and "Storage".
+    void ReadStringData(platform::TReader* Reader);
+    void WriteStringData(platform::TWriter* Writer);
+    void ReadStreamData(platform::TStream* Stream);
+    void WriteStreamData(platform::TStream* Stream);
+
+    bool GetHeaderRow() const { return FHeaderRow; }
+    void SetHeaderRow(bool Value) { FHeaderRow = Value; }
+    platform::Char GetDecimalSeparator() const { return FDecimalSeparator; }
+    void SetDecimalSeparator(platform::Char Value) { FDecimalSeparator = Value; }
+    platform::Char GetDateSeparator() const { return FDateSeparator; }
+    void SetDateSeparator(platform::Char Value) { FDateSeparator = Value; }
+    platform::Char GetTimeSeparator() const { return FTimeSeparator; }
+    void SetTimeSeparator(platform::Char Value) { FTimeSeparator = Value; }
+    const platform::String& GetDateFormat() const { return FDateFormat; }
+    void SetDateFormat(const platform::String& Value) { FDateFormat = Value; }
+    const platform::String& GetTimeFormat() const { return FTimeFormat; }
+    void SetTimeFormat(const platform::String& Value) { FTimeFormat = Value; }
+
+private:
+    friend class TLumoCustomData;  // CreateDataPacket binds the packet to its dataset
+
+    // The owning dataset's DataStorage; a packet of no dataset keeps its lines as a list.
+    TLumoDataStorage GetDataStorage() const;
+    bool HasDataToWrite(platform::TFiler* Filer) const;
+
+    bool FHeaderRow = true;
+    platform::Char FDecimalSeparator = 0;
+    platform::Char FDateSeparator = 0;
+    platform::Char FTimeSeparator = 0;
+    platform::String FDateFormat;
+    platform::String FTimeFormat;
+    TLumoDataFormat* FSaveFormat = nullptr;
+    TLumoCustomData* FCustomData = nullptr;
+};
+
+// Publishes the properties of the data format and the data packet.
+void PublishDataPacketProperties();
+
 // ---- Field list --------------------------------------------------------------------------------
 
 // A field and its position in the dataset's flat field list.
@@ -94,6 +239,83 @@ protected:
 private:
     std::vector<TLumoFieldItem> FList;
     platform::Integer FCount = 0;
+};
+
+// ---- Index list --------------------------------------------------------------------------------
+
+// Storage record indexes in view order: slot p holds the source row shown at view position p. The
+// list keeps no values; every comparison asks the dataset.
+class TLumoIndexList : public platform::TObject {
+    LUMO_CLASS(TLumoIndexList, platform::TObject)
+protected:
+    // 0 for the same row, which is never compared with itself; else the dataset's order.
+    virtual platform::Integer Compare(platform::Integer Index1, platform::Integer Index2);
+    // Grows in steps of 4 up to 32 slots, then in steps that double with every power of two.
+    virtual platform::Integer NewCapacity(platform::Integer Count);
+
+public:
+    // DataSet must be a TLumoCustomData; anything else raises EInvalidCast.
+    virtual void Create(platform::TDataSet* DataSet);
+    void Destroy() override;
+
+    // Remove a row from the view and renumber the rows behind it in the source.
+    virtual void Delete(platform::Integer Index);
+    // Place a new row, the last of the source, at its sorted slot.
+    virtual void Insert(platform::Integer Index);
+    // Move a row whose values changed to the slot they call for.
+    virtual void Modify(platform::Integer Index);
+    // Rebuild (when the row count changed) and sort the whole list.
+    virtual void Update();
+
+    platform::Integer GetCount() const { return FCount; }
+    platform::Integer GetCapacity() const { return static_cast<platform::Integer>(FList.size()); }
+    // No range test: the dataset asks only for positions below its record count.
+    platform::Integer GetItem(platform::Integer Index) const { return FList[Index]; }
+
+protected:
+    platform::Integer GetRecordCount() const;
+    void SetCapacity(platform::Integer Count);
+    void SetCount(platform::Integer Count);
+    // The slot after every row that compares less than or equal to row Index.
+    platform::Integer Find(platform::Integer Index);
+    platform::Integer IndexOf(platform::Integer Index) const;
+    void QuickSort(platform::Integer L, platform::Integer R);
+
+private:
+    platform::Integer FCount = 0;
+    std::vector<platform::Integer> FList;
+    TLumoCustomData* FDataSet = nullptr;
+};
+
+// ---- Blob stream -------------------------------------------------------------------------------
+
+// A memory stream over the value of a blob field in the current record. Its memory is the storage
+// of a variant: ANSI text for memos, UTF-16 text for wide memos, a byte array otherwise, so that the
+// value is handed back to the record without converting its bytes.
+class TLumoBlobStream : public platform::TMemoryStream {
+    LUMO_CLASS(TLumoBlobStream, platform::TMemoryStream)
+public:
+    virtual void Create(platform::TBlobField* Field, platform::TBlobStreamMode Mode);
+    // Writes the value back to the field when the stream was written to or truncated.
+    void Destroy() override;
+    platform::Integer Write(const void* Buffer, platform::Integer Count) override;
+    void Truncate();
+
+protected:
+    void ReadBlobData();
+    void* Realloc(platform::NativeInt& NewCapacity) override;
+
+private:
+    platform::Variant ResizedStorage(platform::NativeInt NewCapacity) const;
+    void* StorageMemory();
+    void ReleaseStorage();
+    void WriteBack();
+
+    platform::TBlobField* FField = nullptr;
+    TLumoCustomData* FDataSet = nullptr;
+    bool FModified = false;
+    platform::Variant FFieldData;
+    platform::Variant FStreamData;
 };
 
 // ---- The dataset -------------------------------------------------------------------------------
@@ -234,7 +456,7 @@ public:
     void SetFiltered(bool Value) override;
 
     // ---- Master and detail ----
-    platform::TDataSource* GetDataSource() override;
+    platform::TDataSource* GetDataSource() const override;
     // The reader of the published MasterSource.
     platform::TDataSource* GetMasterSource() const;
     // Applies the master's current key values again.
@@ -351,6 +573,20 @@ protected:
     void InitFieldDefsFromFields();
     void SetupIndexFields();
     void ClearIndexFields();
+    // True creates the index list, false frees it.
+    void SetIndexList(bool Value);
+    // Scans the view for the first row that every active filter and the keys accept, and leaves it
+    // in the temporary buffer; nothing raised during the scan reaches the caller.
+    bool LocateRecord(const platform::String& KeyFields, const platform::Variant& KeyValues,
+                      platform::TLocateOptions Options);
+    // Exact equality of two values, or of two arrays element by element.
+    static bool SameVarValues(const platform::Variant& Value1, const platform::Variant& Value2);
+    // A row's key values against search keys under the locate options, which act on texts only;
+    // the partial key applies to the last pair only.
+    static bool LocateVarValues(const platform::Variant& Values, const platform::Variant& Keys,
+                                platform::TLocateOptions Options);
+    static bool LocateVarValue(const platform::Variant& Value, const platform::Variant& Key,
+                               platform::TLocateOptions Options, bool IsLast);
 
     // ---- Record events, published by TLumoData ----
     const TCountRecordsEvent& GetOnCountRecords() const { return FOnCountRecords; }
@@ -384,6 +620,17 @@ private:
     platform::TField* AddField(const platform::String& FieldName, platform::TFieldType DataType,
                                platform::Integer Size, platform::TFieldKind Kind);
     bool IsAutomaticField(platform::TField* Field) const;
+    // Packet text and files.
+    platform::String HeaderLine(platform::TList* Fields);
+    platform::String RowLine(platform::TList* Fields);
+    void LoadLine(platform::TList* Columns, platform::Integer Index, const platform::String& Line);
+    bool IsDesigning() const;
+    // The packet text stays in memory: no file (or the dataset is being designed), and rows can be
+    // stored.
+    bool KeepsPacketText();
+    // FileName's copy in the archive when there is one, else the file itself.
+    bool BoundFileExists(const platform::String& FileName);
+    void WritePacketFile(const platform::String& FileName);
 
     bool FReadOnly = false;
     bool FReversed = false;

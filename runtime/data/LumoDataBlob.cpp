@@ -36,17 +36,11 @@ NativeInt ByteCount(const Variant& Array) {
     return VarArrayHighBound(Array, 1) + 1;
 }
 
-// The text that a string storage variant holds, for writing in place. Variant strings are shared
-// between copies, so this is only used on storage the stream made itself and has not handed out.
-char* WritableText(AnsiString& Text) { return Text.Bytes().data(); }
-char16_t* WritableText(WideString& Text) { return Text.data(); }
-
-template <class Text>
-void* TextMemory(const Variant& Storage) {
-    return WritableText(const_cast<Text&>(Storage.CustomValue<Text>()));
-}
-
 }  // namespace
+
+TStream* TLumoCustomData::CreateBlobStream(TField* Field, TBlobStreamMode Mode) {
+    return New<TLumoBlobStream>(As<TBlobField>(Field), Mode);
+}
 
 void TLumoBlobStream::Create(TBlobField* Field, TBlobStreamMode Mode) {
     inherited::Create();
@@ -146,11 +140,12 @@ Variant TLumoBlobStream::ResizedStorage(NativeInt NewCapacity) const {
 }
 
 // The stream's memory: the locked data of the byte array or the first character of the text.
-void* TLumoBlobStream::StorageMemory() const {
+// The storage was just made by the stream itself, so the text is not copied to make it writable.
+void* TLumoBlobStream::StorageMemory() {
     switch (VarType(FStreamData)) {
         case varNull: return nullptr;
-        case varString: return TextMemory<AnsiString>(FStreamData);
-        case varOleStr: return TextMemory<WideString>(FStreamData);
+        case varString: return FStreamData.UniqueStringValue<AnsiString>()->Bytes().data();
+        case varOleStr: return FStreamData.UniqueStringValue<WideString>()->data();
         default: return VarArrayLock(FStreamData);
     }
 }

@@ -1,10 +1,12 @@
-#include "runtime/data/LumoDataPacket.h"
-
+// The packet objects of a dataset: the data format, the data packet with its form-file properties
+// and ZIP archive entries, and the dataset's factories and properties for them.
 #include <cstdlib>
 
+#include "platform/rtl/Filer.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/ZLib.h"
 #include "platform/rtl/Zip.h"
+#include "runtime/data/LumoData.h"
 
 using namespace platform;
 
@@ -162,8 +164,7 @@ void TLumoDataPacket::SaveDataFormat() {
 // ---- TLumoDataPacket: form files --------------------------------------------------------------
 
 TLumoDataStorage TLumoDataPacket::GetDataStorage() const {
-    if (FCustomData == nullptr) return dsStrings;
-    AbstractError();  // the dataset's side is not there yet
+    return FCustomData != nullptr ? FCustomData->GetDataStorage() : dsStrings;
 }
 
 bool TLumoDataPacket::HasDataToWrite(TFiler* Filer) const {
@@ -299,6 +300,28 @@ void TLumoDataPacket::SaveToZipFile(const String& ZipFileName, const String& Fil
         Zip->Close();
     });
 }
+
+// ---- The dataset's packet objects ------------------------------------------------------------
+
+TLumoDataAssign* TLumoCustomData::CreateDataAssign() { return New<TLumoDataAssign>(); }
+
+TLumoDataFormat* TLumoCustomData::CreateDataFormat() { return New<TLumoDataFormat>(); }
+
+TLumoDataPacket* TLumoCustomData::CreateDataPacket() {
+    TLumoDataPacket* packet = New<TLumoDataPacket>();
+    packet->FCustomData = this;
+    return packet;
+}
+
+void TLumoCustomData::SetDataAssign(TLumoDataAssign* Value) { FDataAssign->Assign(Value); }
+
+bool TLumoCustomData::IsDataAssignStored() const { return FDataAssign->GetCount() > 0; }
+
+void TLumoCustomData::SetDataFormat(TLumoDataFormat* Value) { FDataFormat->Assign(Value); }
+
+void TLumoCustomData::SetDataPacket(TLumoDataPacket* Value) { FDataPacket->Assign(Value); }
+
+bool TLumoCustomData::IsDataPacketStored() const { return FDataPacket->GetCount() > 0; }
 
 // ---- Published properties ---------------------------------------------------------------------
 

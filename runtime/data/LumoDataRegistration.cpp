@@ -1,18 +1,14 @@
-// The published properties of TLumoData, in the order a form file lists them, and its registration
-// for form streaming.
+// The published properties of TLumoData, in the order a form file lists them, its class attributes
+// and its registration for form streaming.
 #include "platform/rtl/Components.h"
 #include "runtime/data/LumoData.h"
-
-// The type records of the framework's dataset events, which the published events need.
-namespace platform {
-LUMO_EVENT(TDataSetNotifyEvent)
-LUMO_EVENT(TDataSetErrorEvent)
-LUMO_EVENT(TFilterRecordEvent)
-}  // namespace platform
 
 using namespace platform;
 
 namespace lumo {
+
+// TDeleteRecordEvent is TInsertRecordEvent's C++ type; its properties name their own record.
+LUMO_NAMED_EVENT(TDeleteRecordEvent)
 
 namespace {
 
@@ -39,7 +35,7 @@ void PublishDataProperties() {
                   &TLumoData::SetInternalCalcFieldNames)
             .Stored(&TLumoData::IsInternalCalcFieldNamesStored)
         .Property("MasterFields", &TLumoData::GetMasterFields, &TLumoData::SetMasterFields)
-        .Property("MasterSource", &TLumoData::GetMasterSource, &TLumoData::SetDataSource)
+        .Property("MasterSource", &TLumoData::GetDataSource, &TLumoData::SetDataSource)
         .Property("ObjectView", &TLumoData::GetObjectView, &TLumoData::SetObjectView).Default(true)
         .Property("ReadOnly", &TLumoData::GetReadOnly, &TLumoData::SetReadOnly).Default(false)
         .Property("Reversed", &TLumoData::GetReversed, &TLumoData::SetReversed).Default(false)
@@ -74,7 +70,8 @@ void PublishDataEvents() {
         .Property("OnCountRecords", &TLumoData::GetOnCountRecords, &TLumoData::SetOnCountRecords)
         .Property("OnCreateNested", &TLumoData::GetOnCreateNested, &TLumoData::SetOnCreateNested)
         .Property("OnDeleteError", &TLumoData::OnDeleteError, &TLumoData::OnDeleteError)
-        .Property("OnDeleteRecord", &TLumoData::GetOnDeleteRecord, &TLumoData::SetOnDeleteRecord)
+        .Property("OnDeleteRecord", TypeInfoTDeleteRecordEvent(), &TLumoData::GetOnDeleteRecord,
+                  &TLumoData::SetOnDeleteRecord)
         .Property("OnEditError", &TLumoData::OnEditError, &TLumoData::OnEditError)
         .Property("OnFilterRecord", &TLumoData::OnFilterRecord, &TLumoData::OnFilterRecord)
         .Property("OnGetFieldData", &TLumoData::GetOnGetFieldData, &TLumoData::SetOnGetFieldData)
@@ -87,6 +84,8 @@ void PublishDataEvents() {
 }  // namespace
 
 void InitializeLumoDataUnit() {
+    Published<TLumoData>().ClassAttribute<ComponentPlatformsAttribute>(pidWin32 | pidWin64);
+    PublishDataPacketProperties();
     PublishDataProperties();
     PublishDataEvents();
     RegisterClass(TLumoData::ClassInfo());

@@ -94,8 +94,13 @@ TEST_F(FieldDefsTest, CreateFieldMakesTheFieldClassOfTheTypeWithTheDefinitionsSe
     EXPECT_TRUE(code->GetRequired());
     EXPECT_TRUE(code->GetReadOnly());
     EXPECT_EQ(code->GetDataSet(), FData);
+    EXPECT_EQ(code->GetFieldKind(), fkData);
     EXPECT_EQ(FData->GetFields()->GetCount(), 1);
-    EXPECT_TRUE(Is<TBCDField>(FData->GetFieldDefs()->GetItem(0)->CreateField(FData)));
+    TFieldDef* price = FData->GetFieldDefs()->GetItem(0);
+    price->SetInternalCalcField(true);
+    TField* priceField = price->CreateField(FData);
+    EXPECT_TRUE(Is<TBCDField>(priceField));
+    EXPECT_EQ(priceField->GetFieldKind(), fkInternalCalc);
 }
 
 TEST_F(FieldDefsTest, ObjectDefinitionsMakeChildFieldsNamedBelowTheirParent) {

@@ -27,7 +27,7 @@ public:
         FreeAndNil(Link);
         inherited::Destroy();
     }
-    TDataSource* GetDataSource() override { return Link->GetDataSource(); }
+    TDataSource* GetDataSource() const override { return Link->GetDataSource(); }
 
 private:
     void MasterChanged(TObject*) {

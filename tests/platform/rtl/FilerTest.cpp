@@ -167,10 +167,25 @@ private:
     }
 };
 
+// A container that owns the components it holds, as a frame does, and puts a child read from an
+// inherited form where the form says.
+class TFixtureBox : public TFixtureComponent {
+    LUMO_CLASS(TFixtureBox, TFixtureComponent)
+public:
+    std::vector<std::pair<String, Integer>> FOrders;
+
+protected:
+    TComponent* GetChildOwner() override { return this; }
+    void SetChildOrder(TComponent* Child, Integer Order) override {
+        FOrders.emplace_back(Child->GetName(), Order);
+        Child->SetComponentIndex(Order);
+    }
+};
+
 class FormFileTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static bool published = (TFixtureComponent::Publish(), true);
+        static bool published = (TFixtureComponent::Publish(), RegisterClass(TFixtureBox::ClassInfo()), true);
         (void)published;
     }
     void TearDown() override {
@@ -378,6 +393,46 @@ end
     EXPECT_EQ(As<TFixtureComponent>(rebuilt->FindComponent("Second"))->FTitle, "changed");
     EXPECT_NE(rebuilt->FindComponent("Third"), nullptr);
     EXPECT_EQ(rebuilt->FTitle, "It's a title");
+}
+
+TEST_F(FormFileTest, AContainerOwnsTheChildrenReadIntoItAndPlacesThemInOrder) {
+    TFixtureComponent* root = Read(Binary(R"(object Root: TFixtureComponent
+  Link = Box.Lid
+  object Box: TFixtureBox
+    object Lid: TFixtureComponent
+      Link = Second
+    end
+    object Hinge: TFixtureComponent [0]
+      Count = 7
+    end
+  end
+  object Second: TFixtureComponent
+  end
+end
+)"));
+    auto* box = As<TFixtureBox>(root->FindComponent("Box"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetOwner(), root);
+    EXPECT_EQ(root->FindComponent("Lid"), nullptr);
+    auto* lid = As<TFixtureComponent>(box->FindComponent("Lid"));
+    auto* hinge = As<TFixtureComponent>(box->FindComponent("Hinge"));
+    ASSERT_NE(lid, nullptr);
+    ASSERT_NE(hinge, nullptr);
+    EXPECT_EQ(hinge->FCount, 7);
+    // References reach into the container and out of it.
+    EXPECT_EQ(root->FLink, lid);
+    EXPECT_EQ(lid->FLink, root->FindComponent("Second"));
+    // The position from the stream went to the container.
+    EXPECT_EQ(box->FOrders, (std::vector<std::pair<String, Integer>>{{"Hinge", 0}}));
+    EXPECT_EQ(box->GetComponents(0), hinge);
+
+    // Written back, the children stay inside their container and come back owned by it.
+    TFixtureComponent* again = Read(Written(root));
+    auto* boxAgain = As<TFixtureBox>(again->FindComponent("Box"));
+    ASSERT_NE(boxAgain, nullptr);
+    EXPECT_EQ(again->FLink, boxAgain->FindComponent("Lid"));
+    EXPECT_NE(boxAgain->FindComponent("Hinge"), nullptr);
+    EXPECT_EQ(again->FindComponent("Hinge"), nullptr);
 }
 
 TEST_F(FormFileTest, BadInputRaisesTheReadErrorAndFreesWhatWasBuilt) {

@@ -108,6 +108,8 @@ void PublishSampleClasses() {
             .Property("Street", &TAddress::GetStreet, &TAddress::SetStreet)
             .Property("City", &TAddress::GetCity, &TAddress::SetCity);
         Published<TContact>()
+            .ClassAttribute<SizeAttribute>(80)
+            .ClassAttribute<HiddenAttribute>()
             .Property("Id", &TContact::GetId, &TContact::SetId)
             .Property("Active", &TContact::GetActive, &TContact::SetActive)
             .Property("Born", TypeInfoTDateTime(), &TContact::GetBorn, &TContact::SetBorn)
@@ -235,4 +237,18 @@ TEST_F(RttiTest, AttributesAreFoundByClassAndPropertyName) {
     EXPECT_FALSE(context.GetType(TClass{nullptr}).GetProperty("Id"));
     EXPECT_EQ(context.GetType(TypeInfo<TAddress*>()).MetaclassType(), TAddress::ClassInfo());
     EXPECT_FALSE(context.GetType(TypeInfo<Integer>()));
+}
+
+TEST_F(RttiTest, ClassAttributesBelongToTheClassThatDeclaresThem) {
+    TRttiType contact = context.GetType(TContact::ClassInfo());
+    ASSERT_EQ(contact.GetAttributes().size(), 2u);
+    EXPECT_EQ(contact.GetAttribute<SizeAttribute>()->Value(), 80);
+    EXPECT_NE(contact.GetAttribute<HiddenAttribute>(), nullptr);
+    // Class attributes stay apart from the attributes of the class's properties.
+    EXPECT_TRUE(contact.GetProperty("Id").GetAttributes().empty());
+    // A descendant that declares none has none, and a class never published has none either.
+    EXPECT_TRUE(context.GetType(TCustomer::ClassInfo()).GetAttributes().empty());
+    EXPECT_EQ(context.GetType(TCustomer::ClassInfo()).GetAttribute<SizeAttribute>(), nullptr);
+    EXPECT_TRUE(context.GetType(TObject::ClassInfo()).GetAttributes().empty());
+    EXPECT_TRUE(context.GetType(TClass{nullptr}).GetAttributes().empty());
 }

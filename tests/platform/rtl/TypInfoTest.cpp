@@ -17,6 +17,9 @@ using TShades = TSet<TShade>;
 LUMO_SET(TShades)
 using TShadeEvent = TEvent<void(TObject* Sender, TShade Shade)>;
 LUMO_EVENT(TShadeEvent)
+// The same C++ type as TShadeEvent, another type to reflection.
+using TTintEvent = TEvent<void(TObject* Sender, TShade Shade)>;
+LUMO_NAMED_EVENT(TTintEvent)
 
 class TPart : public TPersistent {
     LUMO_CLASS(TPart, TPersistent)
@@ -68,6 +71,16 @@ public:
     void Ping(TObject* Sender) { Pinged.push_back(Sender); }
     void Rename(TObject* Sender, String& Name) {}
     std::vector<TObject*> Pinged;
+};
+
+// Two events of one signature under different type names.
+class TPen : public TPersistent {
+    LUMO_CLASS(TPen, TPersistent)
+public:
+    TShadeEvent OnShade;
+    TTintEvent OnTint;
+    void Shaded(TObject* Sender, TShade Shade) { Shades.push_back(Shade); }
+    std::vector<TShade> Shades;
 };
 
 // Publishes Title again (read-only now) and adds its own property.
@@ -136,6 +149,10 @@ void PublishTestClasses() {
         Published<TPart>().Property("Weight", &TPart::Weight, &TPart::Weight);
         Published<TDispatchHolder>().Property("Target", &TDispatchHolder::Target, &TDispatchHolder::Target);
         Published<TLoose>().Property("Tint", TypeInfoTColor(), &TLoose::GetCount);
+        Published<TPen>()
+            .Property("OnShade", &TPen::OnShade, &TPen::OnShade)
+            .Property("OnTint", TypeInfoTTintEvent(), &TPen::OnTint, &TPen::OnTint)
+            .Method<&TPen::Shaded>("Shaded");
         return true;
     }();
     (void)published;
@@ -456,6 +473,30 @@ TEST_F(TypInfoTest, PublishedMethodsBindEventPropertiesByName) {
     SetMethodProp(gadget, "OnPing", TMethod{});
     EXPECT_FALSE(gadget->OnPing.Assigned());
     handler->Free();
+}
+
+TEST_F(TypInfoTest, EventTypesOfOneSignatureKeepTheirOwnNames) {
+    PPropInfo shade = GetPropInfo(TPen::ClassInfo(), "OnShade");
+    PPropInfo tint = GetPropInfo(TPen::ClassInfo(), "OnTint");
+    EXPECT_EQ(shade->PropType, TypeInfo<TShadeEvent>());
+    EXPECT_EQ(tint->PropType, TypeInfoTTintEvent());
+    EXPECT_NE(tint->PropType, shade->PropType);
+    EXPECT_EQ(tint->PropType->Name, "TTintEvent");
+    EXPECT_EQ(tint->PropType->Kind, tkMethod);
+
+    // A published method of the signature binds to either by name.
+    auto* pen = New<TPen>();
+    SetMethodProp(pen, tint, TMethod{MethodAddress(TPen::ClassInfo(), "Shaded"), pen});
+    pen->OnTint(pen, TShade::Striped);
+    EXPECT_EQ(pen->Shades, std::vector<TShade>{TShade::Striped});
+    // A method of another signature does not.
+    EXPECT_THROW(SetMethodProp(pen, tint, TMethod{MethodAddress(TGadget::ClassInfo(), "Ping"), pen}),
+                 EPropertyConvertError);
+    pen->Free();
+
+    // A record of another signature does not fit the C++ type.
+    EXPECT_THROW(Published<TPen>().Property("OnPing", TypeInfo<TNotifyEvent>(), &TPen::OnTint, &TPen::OnTint),
+                 EPropertyError);
 }
 
 TEST_F(TypInfoTest, GenericReaderGivesEachTypeItsVariantForm) {

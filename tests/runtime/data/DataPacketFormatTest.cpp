@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runtime/data/LumoDataPacket.h"
+#include "runtime/data/LumoData.h"
 #include "tests/runtime/data/DataPacketFixture.h"
 
 using namespace platform;

@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/ZLib.h"
-#include "runtime/data/LumoDataPacket.h"
+#include "runtime/data/LumoData.h"
 #include "tests/runtime/data/DataPacketFixture.h"
 
 using namespace platform;

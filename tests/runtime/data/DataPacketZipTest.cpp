@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Zip.h"
-#include "runtime/data/LumoDataPacket.h"
+#include "runtime/data/LumoData.h"
 #include "tests/runtime/data/DataPacketFixture.h"
 
 using namespace platform;

@@ -71,9 +71,8 @@ TEST_F(LumoDataFields, RowFieldsAreInternalCalculatedByDefault) {
     EXPECT_TRUE(defs->GetItem(1)->GetInternalCalcField());
     EXPECT_FALSE(defs->GetItem(2)->GetInternalCalcField());
     TField* level = FData->FieldByName("rowlevel");
-    if (level->GetFieldKind() != fkInternalCalc)
-        GTEST_SKIP() << "the framework's TFieldDef::CreateField does not give fields of internal calculated "
-                        "definitions the kind fkInternalCalc";
+    EXPECT_EQ(level->GetFieldKind(), fkInternalCalc);
+    EXPECT_EQ(FData->FieldByName("Other")->GetFieldKind(), fkData);
     EXPECT_FALSE(level->GetVisible());
     EXPECT_TRUE(FData->FieldByName("Other")->GetVisible());
 }

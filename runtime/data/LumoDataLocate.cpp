@@ -1,0 +1,132 @@
+// Row tests and searches: the Filtered switch, the find operations, and Locate and Lookup, which run
+// the ordinary record fetch with the locate filter step switched on.
+#include "runtime/data/LumoData.h"
+
+namespace lumo {
+
+using namespace platform;
+
+namespace {
+
+// Two values, or two arrays element by element with equal high bounds; an array never matches a
+// single value. Match gets each pair and whether it is the last one.
+template <class Match>
+bool MatchValues(const Variant& Values1, const Variant& Values2, Match match) {
+    bool array1 = VarIsArray(Values1);
+    if (array1 != VarIsArray(Values2)) return false;
+    if (!array1) return match(Values1, Values2, true);
+    Integer high = VarArrayHighBound(Values1, 1);
+    if (high != VarArrayHighBound(Values2, 1)) return false;
+    for (Integer i = 0; i <= high; ++i)
+        if (!match(VarArrayGet(Values1, i), VarArrayGet(Values2, i), i == high)) return false;
+    return true;
+}
+
+}  // namespace
+
+// ---- Matching key values -------------------------------------------------------------------------
+
+bool TLumoCustomData::SameVarValues(const Variant& Value1, const Variant& Value2) {
+    return MatchValues(Value1, Value2, [](const Variant& a, const Variant& b, bool) { return VarSameValue(a, b); });
+}
+
+bool TLumoCustomData::LocateVarValues(const Variant& Values, const Variant& Keys, TLocateOptions Options) {
+    return MatchValues(Values, Keys, [Options](const Variant& value, const Variant& key, bool isLast) {
+        return LocateVarValue(value, key, Options, isLast);
+    });
+}
+
+// The options act on texts only, and the partial key on the last key field only. Cutting the UTF-8
+// text at the key's byte length is a prefix test in characters too: ASCII case folding keeps
+// lengths, and other characters must match byte for byte.
+bool TLumoCustomData::LocateVarValue(const Variant& Value, const Variant& Key, TLocateOptions Options, bool IsLast) {
+    bool caseInsensitive = Options.Contains(loCaseInsensitive);
+    bool partial = Options.Contains(loPartialKey) && IsLast;
+    if (!(caseInsensitive || partial) || !VarIsStr(Value) || !VarIsStr(Key)) return Value == Key;
+    String text = VarToStr(Value);
+    String key = VarToStr(Key);
+    if (partial && text.size() > key.size()) text.resize(key.size());
+    return caseInsensitive ? SameText(text, key) : text == key;
+}
+
+// ---- Filtering and finding -----------------------------------------------------------------------
+
+void TLumoCustomData::SetFiltered(bool Value) {
+    if (Value == GetFiltered()) return;
+    if (!GetActive()) {
+        inherited::SetFiltered(Value);
+        return;
+    }
+    CheckBrowseMode();
+    inherited::SetFiltered(Value);
+    First();
+}
+
+bool TLumoCustomData::FindRecord(bool Restart, bool GoForward) {
+    CheckBrowseMode();
+    UpdateCursorPos();
+    CursorPosChanged();
+    if (!Restart) return MoveBy(GoForward ? 1 : -1) != 0;
+    if (GoForward)
+        First();
+    else
+        Last();
+    return !IsEmpty();
+}
+
+// ---- Locate and lookup ---------------------------------------------------------------------------
+
+void TLumoCustomData::LocateFilter(bool& Accept) {
+    Variant values = GetFieldValue(FLocateFields);
+    Accept = FLocateOptions.Empty() ? SameVarValues(values, FLocateValues)
+                                    : LocateVarValues(values, FLocateValues, FLocateOptions);
+}
+
+// The scan is the forward fetch from before the first row; what goes wrong inside it has been
+// reported by the fetch, and a search only finds or does not.
+bool TLumoCustomData::LocateRecord(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+    CheckBrowseMode();
+    UpdateCursorPos();
+    CursorPosChanged();
+    bool found = false;
+    try {
+        FLocateFields = KeyFields;
+        FLocateValues = KeyValues;
+        FLocateOptions = Options;
+        FLocateFilter = true;
+        SetRecordNumber(-1);
+        found = GetRecord(TempBuffer(), gmNext, false) == grOK;
+    } catch (...) {
+        found = false;
+    }
+    FLocateFilter = false;
+    return found;
+}
+
+bool TLumoCustomData::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+    DoBeforeScroll();
+    bool found = LocateRecord(KeyFields, KeyValues, Options);
+    if (found) {
+        Resync({rmExact, rmCenter});
+        DoAfterScroll();
+    }
+    return found;
+}
+
+// The found row is only calculated in the temporary buffer: the cursor and the buffers stay.
+Variant TLumoCustomData::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
+    if (!LocateRecord(KeyFields, KeyValues, {})) return Null();
+    TDataSetState saved = SetTempState(dsCalcFields);
+    Variant result;
+    try {
+        CalculateFields(TempBuffer());
+        result = GetFieldValue(ResultFields);
+    } catch (...) {
+        RestoreState(saved);
+        throw;
+    }
+    RestoreState(saved);
+    return result;
+}
+
+}  // namespace lumo

@@ -1,0 +1,413 @@
+// The packet text: rows written into the data packet and loaded from it, rows copied from other
+// datasets, and the frame that every such operation runs in.
+#include <exception>
+
+#include "platform/db/DBConsts.h"
+#include "platform/rtl/Lists.h"
+#include "platform/vcl/Forms.h"
+#include "runtime/data/LumoData.h"
+
+using namespace platform;
+
+namespace lumo {
+
+namespace {
+
+constexpr const char* SNoFieldsToAssign = "There are no proper fields to assign from DataSet '%s'";
+constexpr const char* SNoFieldsToLoad = "There are no proper fields to load into this DataSet";
+constexpr const char* SErrorLoadingRecord = "Error loading record #%d from DataSet '%s'";
+constexpr const char* SErrorLoadingLine = "Error loading line %d from DataPacket:\r'%s'";
+
+bool IsColumnType(TFieldType DataType) {
+    switch (DataType) {
+    case ftBytes: case ftVarBytes: case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo:
+    case ftParadoxOle: case ftDBaseOle: case ftTypedBinary: case ftCursor: case ftADT: case ftArray:
+    case ftReference: case ftDataSet:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool IsColumn(TField* Field) {
+    return Field->GetFieldKind() == fkData && !Field->GetReadOnly() && IsColumnType(Field->GetDataType());
+}
+
+TField* FieldAt(TList* List, Integer Index) { return static_cast<TField*>(List->GetItems(Index)); }
+
+// What a packet operation switches while it runs: the screen cursor, the controls of the datasets
+// it walks, the view of a dataset (sort index and filter), NullStrictConvert and the process format
+// settings. Run puts back everything that was switched after the work, also when the work fails,
+// and each part also when putting back another part fails.
+class TPacketFrame {
+public:
+    explicit TPacketFrame(std::initializer_list<TDataSet*> ControlsOf) : FControlsOf(ControlsOf) {
+        Screen->SetCursor(crHourGlass);
+        for (TDataSet* dataSet : FControlsOf) dataSet->DisableControls();
+    }
+
+    // Storage order unless KeepIndex, and no filter. FirstAfterwards: back to the first row once
+    // the view is restored.
+    void SwitchView(TLumoCustomData* DataSet, bool KeepIndex, bool FirstAfterwards) {
+        FViewOf = DataSet;
+        FFirstAfterwards = FirstAfterwards;
+        FIndexFieldNames = DataSet->GetIndexFieldNames();
+        FFiltered = DataSet->GetFiltered();
+        if (!KeepIndex && !FIndexFieldNames.empty()) DataSet->SetIndexFieldNames("");
+        if (FFiltered) DataSet->SetFiltered(false);
+    }
+
+    void SwitchNullConvertOff() {
+        FNullStrictConvert = NullStrictConvert;
+        FNullConvertSwitched = true;
+        NullStrictConvert = false;
+    }
+
+    // The packet's format becomes the process settings; given a DataFormat, the packet takes it first.
+    void SwapFormat(TLumoDataPacket* Packet, TLumoDataFormat* DataFormat) {
+        if (DataFormat != nullptr) Packet->InitDataFormat(DataFormat);
+        Packet->SaveDataFormat();
+        FSwappedPacket = Packet;
+        Packet->LoadDataFormat();
+    }
+
+    template <class F>
+    void Run(F&& Work) {
+        try {
+            Work();
+        } catch (...) {
+            Leave();
+            throw;
+        }
+        Leave();
+    }
+
+private:
+    void Leave() {
+        std::exception_ptr failure;
+        auto restore = [&failure](auto&& Step) {
+            try {
+                Step();
+            } catch (...) {
+                if (failure == nullptr) failure = std::current_exception();
+            }
+        };
+        restore([this] { if (FSwappedPacket != nullptr) FSwappedPacket->RestDataFormat(); });
+        restore([this] { if (FNullConvertSwitched) NullStrictConvert = FNullStrictConvert; });
+        if (FViewOf != nullptr && !FViewOf->GetComponentState().Contains(csDestroying)) {
+            restore([this] {
+                if (FViewOf->GetIndexFieldNames() != FIndexFieldNames) FViewOf->SetIndexFieldNames(FIndexFieldNames);
+            });
+            restore([this] { if (FViewOf->GetFiltered() != FFiltered) FViewOf->SetFiltered(FFiltered); });
+            if (FFirstAfterwards) restore([this] { FViewOf->First(); });
+        }
+        restore([] { Screen->SetCursor(crDefault); });
+        for (TDataSet* dataSet : FControlsOf) restore([dataSet] { dataSet->EnableControls(); });
+        if (failure != nullptr) std::rethrow_exception(failure);
+    }
+
+    std::vector<TDataSet*> FControlsOf;
+    TLumoCustomData* FViewOf = nullptr;
+    bool FFirstAfterwards = false;
+    String FIndexFieldNames;
+    bool FFiltered = false;
+    bool FNullConvertSwitched = false;
+    bool FNullStrictConvert = false;
+    TLumoDataPacket* FSwappedPacket = nullptr;
+};
+
+// A list of fields for the length of one operation.
+class TFieldListHolder {
+public:
+    TFieldListHolder() : FList(New<TList>()) {}
+    ~TFieldListHolder() { FList->Free(); }
+    TFieldListHolder(const TFieldListHolder&) = delete;
+    TFieldListHolder& operator=(const TFieldListHolder&) = delete;
+    TList* operator->() const { return FList; }
+    operator TList*() const { return FList; }
+
+private:
+    TList* FList;
+};
+
+}  // namespace
+
+// ---- Columns ------------------------------------------------------------------------------------
+
+void TLumoCustomData::GetSaveFieldList(TList* List) {
+    if (List == nullptr) return;
+    TFieldList* fields = GetFieldList();
+    for (Integer i = 0, count = fields->GetCount(); i < count; ++i)
+        if (TField* field = fields->GetField(i); IsColumn(field)) List->Add(field);
+}
+
+void TLumoCustomData::GetLoadFieldList(TList* List) {
+    if (List == nullptr) return;
+    List->Clear();
+    GetSaveFieldList(List);
+    if (!FDataPacket->GetHeaderRow() || FDataPacket->GetCount() == 0) return;
+    String header = FDataPacket->GetStrings(0);
+    Integer i = 0;
+    for (; !header.empty() && i < List->GetCount(); ++i) {
+        String name = GetLoadFieldText(header);
+        Integer found = -1;
+        for (Integer j = i; j < List->GetCount() && found < 0; ++j)  // only fields from i on
+            if (AnsiCompareText(FieldAt(List, j)->GetFieldName(), name) == 0) found = j;
+        if (found >= 0)
+            List->Move(found, i);
+        else
+            List->Insert(i, nullptr);
+    }
+    while (List->GetCount() > i) List->Delete(List->GetCount() - 1);
+    while (List->GetCount() > 0 && List->GetItems(List->GetCount() - 1) == nullptr) List->Delete(List->GetCount() - 1);
+}
+
+void TLumoCustomData::GetAssignFieldList(TDataSet* DataSet, TList* TargetList, TList* SourceList) {
+    if (DataSet == nullptr || TargetList == nullptr || SourceList == nullptr) return;
+    TargetList->Clear();
+    GetSaveFieldList(TargetList);
+    SourceList->Clear();
+    for (Integer i = 0; i < TargetList->GetCount();) {
+        String name = FieldAt(TargetList, i)->GetFieldName();
+        if (Integer line = FDataAssign->IndexOfName(name); line >= 0) name = FDataAssign->GetValueFromIndex(line);
+        if (TField* source = DataSet->FindField(name)) {
+            SourceList->Add(source);
+            ++i;
+        } else {
+            TargetList->Delete(i);
+        }
+    }
+}
+
+// ---- Values -------------------------------------------------------------------------------------
+
+String TLumoCustomData::GetSaveFieldText(const String& Value) {
+    char delimiter = FDataPacket->GetDelimiter();
+    char quote = FDataPacket->GetQuoteChar();
+    if (Value.find(delimiter) == String::npos && (Value.empty() || Value[0] != quote)) return Value;
+    String quoted(1, quote);
+    for (char c : Value) {
+        quoted += c;
+        if (c == quote) quoted += c;
+    }
+    quoted += quote;
+    return quoted;
+}
+
+namespace {
+
+// A value that began with the quote character is closed when the run of quote characters at its
+// end, not counting its first character, is odd.
+bool IsClosed(const String& Value, char Quote) {
+    std::size_t run = 0;
+    for (std::size_t i = Value.size(); i > 1 && Value[i - 1] == Quote; --i) ++run;
+    return run % 2 == 1;
+}
+
+// The text between the enclosing quotes, doubled quotes made single, anything after the closing
+// quote dropped; a value that never closes keeps its text.
+String Dequoted(const String& Value, char Quote) {
+    String text;
+    for (std::size_t i = 1; i < Value.size(); ++i) {
+        if (Value[i] != Quote) {
+            text += Value[i];
+        } else if (i + 1 < Value.size() && Value[i + 1] == Quote) {
+            text += Quote;
+            ++i;
+        } else {
+            return text;
+        }
+    }
+    return Value;
+}
+
+}  // namespace
+
+String TLumoCustomData::GetLoadFieldText(String& Line) {
+    char delimiter = FDataPacket->GetDelimiter();
+    char quote = FDataPacket->GetQuoteChar();
+    String value;
+    while (true) {
+        std::size_t end = Line.find(delimiter);
+        if (value.empty())
+            value.assign(Line, 0, end);
+        else
+            value.append(1, delimiter).append(Line, 0, end);
+        Line.erase(0, end == String::npos ? String::npos : end + 1);
+        if (value.empty() || value[0] != quote || IsClosed(value, quote) || Line.empty()) break;
+    }
+    return value.size() > 1 && value[0] == quote ? Dequoted(value, quote) : value;
+}
+
+namespace {
+
+// The text of one field in a row line: empty for False and for the zero date, else the edit text.
+// The data type picks the candidates, so that other fields pay no class test.
+String ValueText(TField* Field) {
+    switch (Field->GetDataType()) {
+    case ftBoolean:
+        if (Is<TBooleanField>(Field) && !Field->GetAsBoolean()) return String();
+        break;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        if (Is<TDateTimeField>(Field) && Field->GetAsDateTime() == 0.0) return String();
+        break;
+    default:
+        break;
+    }
+    return Field->GetEditText();
+}
+
+}  // namespace
+
+// ---- Lines of the packet ------------------------------------------------------------------------
+
+String TLumoCustomData::HeaderLine(TList* Fields) {
+    String line;
+    for (Integer i = 0, count = Fields->GetCount(); i < count; ++i) {
+        if (i > 0) line += FDataPacket->GetDelimiter();
+        line += GetSaveFieldText(FieldAt(Fields, i)->GetFieldName());
+    }
+    return line;
+}
+
+String TLumoCustomData::RowLine(TList* Fields) {
+    char delimiter = FDataPacket->GetDelimiter();
+    String line;
+    line.reserve(64);
+    for (Integer i = 0, count = Fields->GetCount(); i < count; ++i) {
+        if (i > 0) line += delimiter;
+        line += GetSaveFieldText(ValueText(FieldAt(Fields, i)));
+    }
+    line.erase(line.find_last_not_of(delimiter) + 1);  // all delimiters: npos + 1 == 0
+    return line;
+}
+
+// ---- Rows into the packet and back ---------------------------------------------------------------
+
+void TLumoCustomData::SaveDataPacket(bool Sorted) {
+    CheckDataReaded();
+    CheckBrowseMode();
+    TPacketFrame frame({this});
+    frame.Run([&] {
+        frame.SwitchView(this, Sorted, false);
+        FDataPacket->Clear();
+        frame.SwapFormat(FDataPacket, FDataFormat);
+        TFieldListHolder columns;
+        GetSaveFieldList(columns);
+        FDataPacket->SetCapacity(GetRecordCount() + 1);
+        if (FDataPacket->GetHeaderRow()) FDataPacket->Add(HeaderLine(columns));
+        for (First(); !GetEof(); Next()) FDataPacket->Add(RowLine(columns));
+        First();
+    });
+}
+
+void TLumoCustomData::LoadDataPacket(bool Append) {
+    CheckDataStored();
+    CheckBrowseMode();
+    if (!Append) ClearDataSet();
+    TPacketFrame frame({this});
+    frame.Run([&] {
+        frame.SwitchView(this, false, true);
+        frame.SwitchNullConvertOff();
+        frame.SwapFormat(FDataPacket, nullptr);
+        TFieldListHolder columns;
+        GetLoadFieldList(columns);
+        if (columns->GetCount() == 0) DatabaseError(SNoFieldsToLoad, this);
+        for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0; k < FDataPacket->GetCount(); ++k)
+            if (String line = FDataPacket->GetStrings(k); !line.empty()) LoadLine(columns, k, line);
+    });
+    First();
+}
+
+void TLumoCustomData::LoadLine(TList* Columns, Integer Index, const String& Line) {
+    try {
+        this->Append();
+        String rest = Line;
+        for (Integer j = 0, count = Columns->GetCount(); j < count; ++j) {
+            String value = GetLoadFieldText(rest);
+            if (TField* field = FieldAt(Columns, j)) field->SetEditText(value);
+            if (rest.empty()) break;
+        }
+        Post();
+    } catch (...) {
+        if (GetState() == dsInsert) Cancel();
+        InternalHandleException();
+        DatabaseErrorFmt(SErrorLoadingLine, {Index, Line}, this);
+    }
+}
+
+// ---- Rows of other datasets ----------------------------------------------------------------------
+
+void TLumoCustomData::AssignDataSet(TDataSet* DataSet, bool Append) {
+    if (DataSet == nullptr || DataSet == this) return;
+    DataSet->CheckBrowseMode();
+    CheckDataStored();
+    CheckBrowseMode();
+    if (!Append) ClearDataSet();
+    TPacketFrame frame({DataSet, this});
+    frame.Run([&] {
+        frame.SwitchView(this, false, true);
+        frame.SwitchNullConvertOff();
+        TFieldListHolder targets, sources;
+        GetAssignFieldList(DataSet, targets, sources);
+        if (targets->GetCount() == 0) DatabaseErrorFmt(SNoFieldsToAssign, {DataSet->GetName()}, this);
+        for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) {
+            try {
+                this->Append();
+                for (Integer i = 0, count = targets->GetCount(); i < count; ++i)
+                    FieldAt(targets, i)->SetValue(FieldAt(sources, i)->GetValue());
+                Post();
+            } catch (...) {
+                if (GetState() == dsInsert) Cancel();
+                InternalHandleException();
+                DatabaseErrorFmt(SErrorLoadingRecord, {DataSet->GetRecNo(), DataSet->GetName()}, this);
+            }
+        }
+    });
+    First();
+}
+
+void TLumoCustomData::AssignDataPacket(TDataSet* DataSet) {
+    if (DataSet == nullptr) return;
+    DataSet->CheckBrowseMode();
+    TPacketFrame frame({DataSet});
+    frame.Run([&] {
+        FDataPacket->Clear();
+        frame.SwapFormat(FDataPacket, FDataFormat);
+        frame.SwitchNullConvertOff();
+        TFieldListHolder targets, sources;
+        GetAssignFieldList(DataSet, targets, sources);
+        if (targets->GetCount() == 0) DatabaseErrorFmt(SNoFieldsToAssign, {DataSet->GetName()}, this);
+        if (FDataPacket->GetHeaderRow()) FDataPacket->Add(HeaderLine(targets));
+        for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) FDataPacket->Add(RowLine(sources));
+    });
+}
+
+void TLumoCustomData::SaveToDataPacket(TDataSet* DataSet) { AssignDataPacket(DataSet); }
+
+void TLumoCustomData::LoadFromDataSet(TDataSet* DataSet, bool Append) {
+    AssignDataSet(DataSet, false);
+    if (KeepsPacketText()) SaveDataPacket(false);
+}
+
+// ---- Clearing ------------------------------------------------------------------------------------
+
+void TLumoCustomData::ClearDataSet() {
+    CheckBrowseMode();
+    if (IsEmpty()) return;
+    TPacketFrame frame({this});
+    frame.Run([&] {
+        frame.SwitchView(this, false, false);
+        Last();
+        while (!IsEmpty()) Delete();
+    });
+}
+
+void TLumoCustomData::ClearDataPacket() {
+    FDataPacket->Clear();
+    if (GetActive() && FFileName.empty() && IsDesigning() && GetDataStored()) ClearDataSet();
+}
+
+}  // namespace lumo

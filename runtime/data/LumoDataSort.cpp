@@ -1,0 +1,195 @@
+// Sort order: the index fields resolved from IndexFieldNames, the Sorted and Reversed switches, and
+// the comparison of source rows that the index list sorts by.
+#include <climits>
+
+#include "platform/rtl/Lists.h"
+#include "runtime/data/LumoData.h"
+
+namespace lumo {
+
+using namespace platform;
+
+namespace {
+
+// A comparison result may be any number, so the smallest one has no negative of its own.
+Integer Negate(Integer Value) { return Value == INT_MIN ? INT_MAX : -Value; }
+
+// The field name of an index item: everything from the first " DESC" on (or, failing that, the
+// first " ASC") is cut off, wherever it stands in the item.
+String IndexItemFieldName(const String& Item, bool& Descending) {
+    String upper = UpperCase(Item);
+    std::size_t at = upper.find(" DESC");
+    Descending = at != String::npos;
+    if (!Descending) at = upper.find(" ASC");
+    return at == String::npos ? Item : Trim(std::string_view(Item).substr(0, at));
+}
+
+// The text of a value for sorting; a UTF-16 string variant is read in place, so comparing two rows
+// of wide strings copies nothing.
+class TSortText {
+public:
+    explicit TSortText(const Variant& Value) {
+        if (const WideString* text = Value.StringValue<WideString>()) {
+            FView = *text;
+        } else {
+            FOwn = VarToWideStr(Value);
+            FView = FOwn;
+        }
+    }
+    std::u16string_view View() const { return FView; }
+
+private:
+    WideString FOwn;
+    std::u16string_view FView;
+};
+
+// Field i uses bit i mod 32: fields 32 positions apart share a flag.
+Cardinal DescBit(Integer Index) { return Cardinal{1} << (static_cast<Cardinal>(Index) % 32); }
+
+}  // namespace
+
+// ---- Index fields --------------------------------------------------------------------------------
+
+void TLumoCustomData::ClearIndexFields() {
+    FIndexFields->Clear();
+    FIndexDescFields = 0;
+}
+
+// A name that is no field drops every index field and the text, and raises the lookup's error.
+void TLumoCustomData::SetupIndexFields() {
+    if (FIndexFields->GetCount() != 0 || FIndexFieldNames.empty() || GetFields()->GetCount() == 0) return;
+    try {
+        std::size_t pos = 0;
+        while (pos < FIndexFieldNames.size()) {
+            bool descending = false;
+            String name = IndexItemFieldName(ExtractFieldName(FIndexFieldNames, pos), descending);
+            if (descending) SetIndexDescField(GetIndexFieldCount(), true);
+            FIndexFields->Add(FieldByName(name));
+        }
+    } catch (...) {
+        ClearIndexFields();
+        FIndexFieldNames.clear();
+        throw;
+    }
+}
+
+TField* TLumoCustomData::GetIndexField(Integer Index) const {
+    return static_cast<TField*>(FIndexFields->GetItems(Index));
+}
+
+void TLumoCustomData::SetIndexField(Integer Index, TField* Value) { GetIndexField(Index)->Assign(Value); }
+
+Integer TLumoCustomData::GetIndexFieldCount() const { return FIndexFields->GetCount(); }
+
+bool TLumoCustomData::GetIndexDescField(Integer Index) const {
+    return (static_cast<Cardinal>(FIndexDescFields) & DescBit(Index)) != 0;
+}
+
+void TLumoCustomData::SetIndexDescField(Integer Index, bool Value) {
+    auto flags = static_cast<Cardinal>(FIndexDescFields);
+    flags = Value ? flags | DescBit(Index) : flags & ~DescBit(Index);
+    FIndexDescFields = static_cast<Integer>(flags);
+}
+
+// While index fields exist the text is rebuilt from them: names as the fields spell them, " DESC"
+// for descending ones, ascending ones bare.
+String TLumoCustomData::GetIndexFieldNames() const {
+    String names;
+    for (Integer i = 0; i < GetIndexFieldCount(); ++i) {
+        if (i > 0) names += ';';
+        names += GetIndexField(i)->GetFieldName();
+        if (GetIndexDescField(i)) names += " DESC";
+    }
+    if (!names.empty()) FIndexFieldNames = names;
+    return FIndexFieldNames;
+}
+
+void TLumoCustomData::SetIndexFieldNames(const String& Value) {
+    if (Value == GetIndexFieldNames()) return;
+    bool resort = GetActive() && GetSorted();
+    if (resort) CheckBrowseMode();
+    ClearIndexFields();
+    FIndexFieldNames = Value;
+    SetupIndexFields();
+    if (!resort) {
+        SetSorted(!Value.empty());
+    } else if (Value.empty()) {
+        SetSorted(false);
+    } else {
+        FIndexList->Update();
+        First();
+    }
+}
+
+// ---- Sorted and Reversed -------------------------------------------------------------------------
+
+void TLumoCustomData::SetSorted(bool Value) {
+    if (Value == GetSorted()) return;
+    if (!GetActive()) {
+        SetIndexList(Value);
+        return;
+    }
+    CheckBrowseMode();
+    SetIndexList(Value);
+    if (FIndexList != nullptr) FIndexList->Update();
+    First();
+}
+
+void TLumoCustomData::SetIndexList(bool Value) {
+    if (Value)
+        FIndexList = CreateIndexList();
+    else
+        FreeAndNil(FIndexList);
+}
+
+TLumoIndexList* TLumoCustomData::CreateIndexList() { return New<TLumoIndexList>(this); }
+
+void TLumoCustomData::SetReversed(bool Value) {
+    if (Value == FReversed) return;
+    if (!GetActive() || !GetSorted()) {
+        FReversed = Value;  // takes effect at the next sort
+        return;
+    }
+    CheckBrowseMode();
+    FReversed = Value;
+    FIndexList->Update();
+    First();
+}
+
+// ---- Comparisons ---------------------------------------------------------------------------------
+
+// A string on either side makes both texts: the number 10 sorts before the text "9".
+Integer TLumoCustomData::CompareValues(const Variant& Value1, const Variant& Value2) {
+    if (VarIsStr(Value1) || VarIsStr(Value2))
+        return WideCompareText(TSortText(Value1).View(), TSortText(Value2).View());
+    if (Value1 == Value2) return 0;
+    return Value1 > Value2 ? 1 : -1;
+}
+
+// The values come straight from the source for every comparison; the two variables are reused from
+// field to field, so a handler that leaves one alone compares the value it held before.
+Integer TLumoCustomData::CompareRecords(Integer Index1, Integer Index2) {
+    Integer result = 0;
+    Integer count = GetIndexFieldCount();
+    if (count == 0) {
+        result = Index1 - Index2;
+        DoOnCompareRecords(Index1, Index2, result);
+    } else {
+        struct TIndexFieldState {
+            bool& State;
+            ~TIndexFieldState() { State = false; }
+        } state{FIndexFieldState = true};
+        Variant value1;
+        Variant value2;
+        for (Integer i = 0; i < count && result == 0; ++i) {
+            TField* field = GetIndexField(i);
+            DoOnGetFieldData(Index1, field, value1);
+            DoOnGetFieldData(Index2, field, value2);
+            result = CompareValues(value1, value2);
+            if (GetIndexDescField(i)) result = Negate(result);
+        }
+    }
+    return FReversed ? Negate(result) : result;
+}
+
+}  // namespace lumo

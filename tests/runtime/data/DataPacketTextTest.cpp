@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/DBConsts.h"
+#include "platform/rtl/Lists.h"
+#include "platform/vcl/Forms.h"
+#include "runtime/data/LumoData.h"
+#include "tests/runtime/data/DataPacketFixture.h"
+#include "tests/runtime/data/LumoDataFixture.h"
+
+using namespace platform;
+using namespace lumo;
+using lumo::test::THookScope;
+using lumo::test::TRowSource;
+
+namespace {
+
+// Opens the packet helpers of the dataset to the tests.
+class TPacketData : public TLumoData {
+    LUMO_CLASS(TPacketData, TLumoData)
+public:
+    using TLumoData::GetLoadFieldList;
+    using TLumoData::GetLoadFieldText;
+    using TLumoData::GetSaveFieldText;
+    using TLumoData::LoadDataPacket;
+    using TLumoData::SaveDataPacket;
+};
+
+// ID (Integer), Name (String), Active (Boolean), Born (Date) over a source of rows.
+class DataPacketText : public lumo::test::TPacketTest {
+protected:
+    void SetUp() override {
+        TPacketTest::SetUp();
+        FData = MakeData(FSource, "Data");
+    }
+    void TearDown() override {
+        FreeAndNil(FData);
+        TPacketTest::TearDown();
+    }
+
+    static TPacketData* MakeData(TRowSource& Source, const String& Name) {
+        auto* data = New<TPacketData>(nullptr);
+        data->SetName(Name);
+        data->GetFieldDefs()->Add("ID", ftInteger);
+        data->GetFieldDefs()->Add("Name", ftString, 30);
+        data->GetFieldDefs()->Add("Active", ftBoolean);
+        data->GetFieldDefs()->Add("Born", ftDate);
+        Source.Attach(data);
+        return data;
+    }
+
+    void UseWorkedExampleFormat() {
+        FData->GetDataFormat()->SetDelimiter(u';');
+        FData->GetDataFormat()->SetQuoteChar(u'\'');
+        FData->GetDataFormat()->SetDateSeparator(u'.');
+        FData->GetDataFormat()->SetDateFormat("dd.mm.yyyy");
+    }
+
+    std::vector<String> PacketLines() const {
+        std::vector<String> lines;
+        for (Integer i = 0; i < FData->GetDataPacket()->GetCount(); ++i) lines.push_back(FData->GetDataPacket()->GetStrings(i));
+        return lines;
+    }
+
+    // Loads Lines as the packet of an open dataset with no rows yet.
+    void LoadLines(std::initializer_list<String> Lines) {
+        FData->Open();
+        for (const String& line : Lines) FData->GetDataPacket()->Add(line);
+        FData->LoadDataPacket(false);
+    }
+
+    TRowSource FSource{{"ID", "Name", "Active", "Born"}};
+    TPacketData* FData = nullptr;
+};
+
+using Lines = std::vector<String>;
+
+}  // namespace
+
+TEST_F(DataPacketText, TheWorkedExampleWritesThreeLinesAndReadsBack) {
+    FSource.AddRow({1, "O'Neil; Pat", true, VarFromDateTime(EncodeDate(1980, 3, 2))});
+    FSource.AddRow({2, "Lee", false, Null()});
+    UseWorkedExampleFormat();
+    FData->Open();
+    FData->SaveDataPacket(false);
+    EXPECT_EQ(PacketLines(), (Lines{"ID;Name;Active;Born", "1;'O''Neil; Pat';True;02.03.1980", "2;Lee"}));
+
+    String line = PacketLines()[1];
+    Lines values;
+    while (!line.empty()) values.push_back(FData->GetLoadFieldText(line));
+    EXPECT_EQ(values, (Lines{"1", "O'Neil; Pat", "True", "02.03.1980"}));
+
+    TRowSource copy{{"ID", "Name", "Active", "Born"}};
+    TPacketData* other = MakeData(copy, "Other");
+    other->Open();
+    other->GetDataPacket()->Assign(FData->GetDataPacket());
+    other->GetDataPacket()->SetDateSeparator(u'.');
+    other->GetDataPacket()->SetDateFormat("dd.mm.yyyy");
+    other->LoadDataPacket(false);
+    other->Free();
+    ASSERT_EQ(copy.Rows.size(), 2u);
+    EXPECT_EQ(copy.Value(0, "Name").AsString(), "O'Neil; Pat");
+    EXPECT_EQ(copy.Value(0, "Born").AsDateTime(), EncodeDate(1980, 3, 2));
+    EXPECT_TRUE(copy.Value(0, "Active").AsBoolean());
+    EXPECT_TRUE(VarIsNull(copy.Value(1, "Active")));  // False went out empty and comes back null
+    EXPECT_TRUE(VarIsNull(copy.Value(1, "Born")));
+}
+
+TEST_F(DataPacketText, FalseAndTheZeroDateAreWrittenEmptyAndEmptyRowsAreSkipped) {
+    FSource.AddRow({Null(), "", false, VarFromDateTime(0.0)});
+    FSource.AddRow({3, "", true, VarFromDateTime(0.0)});
+    FData->Open();
+    FData->SaveDataPacket(false);
+    EXPECT_EQ(PacketLines(), (Lines{"ID,Name,Active,Born", "", "3,,True"}));
+
+    FData->Close();
+    FSource.Rows.clear();
+    FData->Open();  // without a file, opening loads the packet held in memory
+    ASSERT_EQ(FSource.Rows.size(), 1u);
+    EXPECT_EQ(FSource.Value(0, "ID").AsInteger(), 3);
+    EXPECT_TRUE(VarIsNull(FSource.Value(0, "Born")));
+}
+
+TEST_F(DataPacketText, ValuesAreQuotedOnlyWhereReadingNeedsItAndReadBackUnchanged) {
+    FData->Open();
+    struct TCase {
+        String Value;
+        String Written;
+    } cases[] = {
+        {"plain", "plain"},
+        {"a,b", "\"a,b\""},
+        {",first", "\",first\""},
+        {"\"lead", "\"\"\"lead\""},
+        {"\"", "\"\"\"\""},
+        {"\"\"", "\"\"\"\"\"\""},
+        {"mid\"dle", "mid\"dle"},
+        {"", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Value);
+        EXPECT_EQ(FData->GetSaveFieldText(c.Value), c.Written);
+        String line = c.Written + ",next";
+        EXPECT_EQ(FData->GetLoadFieldText(line), c.Value);
+        EXPECT_EQ(line, "next");
+    }
+}
+
+TEST_F(DataPacketText, ReadingFollowsTheRunOfQuotesAtTheEnd) {
+    FData->Open();
+    struct TCase {
+        String Line;
+        String Value;
+        String Rest;
+    } cases[] = {
+        {"\"\",x", "", "x"},                 // two quotes: a closed empty value
+        {"\"\"\",x\",y", "\",x", "y"},       // three quotes stay open across the delimiter
+        {"\"ab\"cd,x", "ab", ""},            // no quote at the end: open to the end of the line, and
+                                             // the text after the first closing quote is dropped
+        {"\"open,x", "\"open,x", ""},        // never closed: the text as it is
+        {"\"", "\"", ""},
+        {",x", "", "x"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        String line = c.Line;
+        EXPECT_EQ(FData->GetLoadFieldText(line), c.Value);
+        EXPECT_EQ(line, c.Rest);
+    }
+}
+
+TEST_F(DataPacketText, HeaderNamesChooseTheFieldOfEachColumn) {
+    FData->Open();
+    struct TCase {
+        String Header;
+        String Fields;
+    } cases[] = {
+        {"Name,id", "Name,ID"},
+        {"ID,ID,Name", "ID,-,Name"},
+        {"Unknown,Born", "-,Born"},
+        {"Born,Unknown", "Born"},
+        {"", ""},
+    };
+    TList* list = New<TList>();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Header);
+        FData->GetDataPacket()->Clear();
+        FData->GetDataPacket()->Add(c.Header);
+        FData->GetLoadFieldList(list);
+        String fields;
+        for (Integer i = 0; i < list->GetCount(); ++i) {
+            auto* field = static_cast<TField*>(list->GetItems(i));
+            fields += (i > 0 ? "," : "") + (field != nullptr ? field->GetFieldName() : String("-"));
+        }
+        EXPECT_EQ(fields, c.Fields);
+    }
+    FData->GetDataPacket()->SetHeaderRow(false);
+    FData->GetLoadFieldList(list);
+    EXPECT_EQ(list->GetCount(), 4);  // by position, in field order
+    list->Free();
+}
+
+TEST_F(DataPacketText, AnEmptyHeaderLeavesNoColumnsAndAHeaderAloneLoadsNothing) {
+    EXPECT_THROW(
+        try { LoadLines({"", "1,a"}); } catch (const EDatabaseError& E) {
+            EXPECT_EQ(E.Message(), "Data: There are no proper fields to load into this DataSet");
+            throw;
+        },
+        EDatabaseError);
+    FData->GetDataPacket()->Clear();
+    FData->GetDataPacket()->Add("Name");
+    FData->LoadDataPacket(false);
+    EXPECT_TRUE(FSource.Rows.empty());
+}
+
+TEST_F(DataPacketText, AFailingLineReportsItsIndexAndTextAndKeepsTheRowsBefore) {
+    THookScope hook;
+    FormatSettings.DecimalSeparator = u';';
+    bool strict = NullStrictConvert;
+    FData->Open();
+    FData->SetIndexFieldNames("Name");
+    EXPECT_THROW(
+        try { LoadLines({"ID,Name", "1,a", "2,b", "x,c", "4,d"}); } catch (const EDatabaseError& E) {
+            EXPECT_EQ(E.Message(), "Data: Error loading line 3 from DataPacket:\r'x,c'");
+            throw;
+        },
+        EDatabaseError);
+    ASSERT_EQ(FSource.Rows.size(), 2u);
+    EXPECT_EQ(FSource.Value(1, "Name").AsString(), "b");
+    EXPECT_EQ(hook.Calls, 1);  // the conversion error went to the application first
+    EXPECT_EQ(FData->GetState(), dsBrowse);
+    // The frame is undone on the failing path too.
+    EXPECT_EQ(FormatSettings.DecimalSeparator, u';');
+    EXPECT_EQ(NullStrictConvert, strict);
+    EXPECT_EQ(Screen->GetCursor(), crDefault);
+    EXPECT_FALSE(FData->ControlsDisabled());
+    EXPECT_EQ(FData->GetIndexFieldNames(), "Name");
+}
+
+TEST_F(DataPacketText, ASortedSaveFollowsTheIndexAndAnUnsortedOneTheStorageOrder) {
+    FSource.AddRow({2, "b", true, Null()});
+    FSource.AddRow({1, "c", true, Null()});
+    FSource.AddRow({3, "a", true, Null()});
+    FData->Open();
+    FData->SetIndexFieldNames("Name");
+    FData->SaveDataPacket(true);
+    EXPECT_EQ(PacketLines(), (Lines{"ID,Name,Active,Born", "3,a,True", "2,b,True", "1,c,True"}));
+    FData->SaveDataPacket(false);
+    EXPECT_EQ(PacketLines(), (Lines{"ID,Name,Active,Born", "2,b,True", "1,c,True", "3,a,True"}));
+    EXPECT_EQ(FData->GetIndexFieldNames(), "Name");
+    EXPECT_EQ(FData->FieldByName("Name")->GetAsString(), "a");
+}
+
+TEST_F(DataPacketText, TheLoadRunsUnderThePacketFormatWithTheHourglassAndTheControlsDisabled) {
+    struct TSeen {
+        TCursor Cursor = crDefault;
+        bool Disabled = false;
+        Char DateSeparator = 0;
+        bool Strict = true;
+        void BeforePost(TDataSet* DataSet) {
+            Cursor = Screen->GetCursor();
+            Disabled = DataSet->ControlsDisabled();
+            DateSeparator = FormatSettings.DateSeparator;
+            Strict = NullStrictConvert;
+        }
+    } seen;
+    FData->BeforePost = TDataSetNotifyEvent::Bind<&TSeen::BeforePost>(&seen);
+    FData->GetDataPacket()->SetDateSeparator(u'.');
+    FData->GetDataPacket()->SetDateFormat("dd.mm.yyyy");
+    LoadLines({"Born", "24.12.2001"});
+    EXPECT_EQ(FSource.Value(0, "Born").AsDateTime(), EncodeDate(2001, 12, 24));
+    EXPECT_EQ(seen.Cursor, crHourGlass);
+    EXPECT_TRUE(seen.Disabled);
+    EXPECT_EQ(seen.DateSeparator, u'.');
+    EXPECT_FALSE(seen.Strict);
+    EXPECT_EQ(FormatSettings.DateSeparator, FSettings.DateSeparator);
+    EXPECT_EQ(Screen->GetCursor(), crDefault);
+}
+
+TEST_F(DataPacketText, PacketWorkNeedsADatasetThatCanReadOrStoreRows) {
+    TPacketData* bare = New<TPacketData>(nullptr);
+    bare->GetFieldDefs()->Add("ID", ftInteger);
+    bare->Open();
+    bare->GetDataPacket()->Add("ID");
+    EXPECT_THROW(bare->SaveDataPacket(false), EDatabaseError);
+    EXPECT_THROW(bare->LoadDataPacket(false), EDatabaseError);
+    EXPECT_EQ(bare->GetDataPacket()->GetCount(), 1);
+    bare->Free();
+}
+
+TEST_F(DataPacketText, RowsOfAnotherDatasetArriveThroughTheNameMap) {
+    TRowSource other{{"Key", "Title"}};
+    other.AddRow({7, "seven"});
+    other.AddRow({8, "eight"});
+    TLumoData* source = New<TLumoData>(nullptr);
+    source->SetName("Source");
+    source->GetFieldDefs()->Add("Key", ftInteger);
+    source->GetFieldDefs()->Add("Title", ftString, 20);
+    other.Attach(source);
+    source->Open();
+    FSource.AddRow({1, "old", true, Null()});
+    FData->Open();
+
+    EXPECT_THROW(
+        try { FData->LoadFromDataSet(source, false); } catch (const EDatabaseError& E) {
+            EXPECT_EQ(E.Message(), "Data: There are no proper fields to assign from DataSet 'Source'");
+            throw;
+        },
+        EDatabaseError);
+
+    FData->GetDataAssign()->Add("ID=Key");
+    FData->GetDataAssign()->Add("name=Title");
+    FData->LoadFromDataSet(source, false);
+    ASSERT_EQ(FSource.Rows.size(), 2u);
+    EXPECT_EQ(FSource.Value(1, "ID").AsInteger(), 8);
+    EXPECT_EQ(FSource.Value(1, "Name").AsString(), "eight");
+    // The copied rows are kept as the packet too, since the dataset has no file.
+    EXPECT_EQ(PacketLines(), (Lines{"ID,Name,Active,Born", "7,seven", "8,eight"}));
+
+    FData->GetDataPacket()->Clear();
+    FData->SaveToDataPacket(source);
+    EXPECT_EQ(PacketLines(), (Lines{"ID,Name", "7,seven", "8,eight"}));
+    EXPECT_TRUE(source->GetEof());
+    source->Free();
+}
+
+TEST_F(DataPacketText, AFailingRecordNamesItsNumberAndTheSource) {
+    THookScope hook;
+    TRowSource other{{"ID"}};
+    other.AddRow({1});
+    other.AddRow({2});
+    TLumoData* source = New<TLumoData>(nullptr);
+    source->SetName("Source");
+    source->GetFieldDefs()->Add("ID", ftInteger);
+    other.Attach(source);
+    source->Open();
+    FData->Open();
+    struct TRefuseSecond {
+        void BeforePost(TDataSet* DataSet) {
+            if (DataSet->FieldByName("ID")->GetAsInteger() == 2) throw EConvertError("refused");
+        }
+    } refuse;
+    FData->BeforePost = TDataSetNotifyEvent::Bind<&TRefuseSecond::BeforePost>(&refuse);
+    EXPECT_THROW(
+        try { FData->LoadFromDataSet(source, false); } catch (const EDatabaseError& E) {
+            EXPECT_EQ(E.Message(), "Data: Error loading record #2 from DataSet 'Source'");
+            throw;
+        },
+        EDatabaseError);
+    EXPECT_EQ(FSource.Rows.size(), 1u);
+    EXPECT_EQ(hook.Message, "refused");
+    source->Free();
+}

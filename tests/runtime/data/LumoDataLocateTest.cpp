@@ -1,0 +1,178 @@
+// Searches and row tests: Locate with its options, Lookup, the find operations and Filtered.
+#include "LumoDataFixture.h"
+#include "LumoDataViewOrder.h"
+
+namespace lumo::test {
+namespace {
+
+constexpr TLocateOptions kNone{};
+constexpr TLocateOptions kCase{loCaseInsensitive};
+constexpr TLocateOptions kPartial{loPartialKey};
+constexpr TLocateOptions kBoth{loCaseInsensitive, loPartialKey};
+
+class LumoDataLocateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSource.AddRow({1, "one", "Paris"});
+        FSource.AddRow({2, "two", "Rome"});
+        FSource.AddRow({3, "Two", "Pau"});
+        FSource.AddRow({4, "one", "Pamplona"});
+        FData = New<TLumoData>(nullptr);
+        FData->GetFieldDefs()->Add("Id", ftInteger);
+        FData->GetFieldDefs()->Add("Name", ftString, 10);
+        FData->GetFieldDefs()->Add("City", ftString, 10);
+        FSource.Attach(FData);
+        FData->BeforeScroll = HandlerOf(FCountBefore);
+        FData->AfterScroll = HandlerOf(FCountAfter);
+    }
+    void TearDown() override { FreeAndNil(FData); }
+
+    Integer Id() { return FData->FieldByName("Id")->GetAsInteger(); }
+    // Accepts the rows of even Id; raises at Id FailAt.
+    void FilterEven(Integer FailAt = 0) {
+        FFailAt = FailAt;
+        FData->OnFilterRecord = HandlerOf(FEven);
+        FData->SetFiltered(true);
+    }
+
+    TRowSource FSource{{"Id", "Name", "City"}};
+    TLumoData* FData = nullptr;
+    Integer FBefore = 0;
+    Integer FAfter = 0;
+    Integer FFailAt = 0;
+
+private:
+    std::function<void(TDataSet*)> FCountBefore = [this](TDataSet*) { ++FBefore; };
+    std::function<void(TDataSet*)> FCountAfter = [this](TDataSet*) { ++FAfter; };
+    std::function<void(TDataSet*, bool&)> FEven = [this](TDataSet* DataSet, bool& Accept) {
+        Integer id = DataSet->FieldByName("Id")->GetAsInteger();
+        if (id == FFailAt) throw EConvertError("filter failed");
+        Accept = id % 2 == 0;
+    };
+};
+
+TEST_F(LumoDataLocateTest, KeysMatchUnderEachOptionCombination) {
+    struct Case { const char* fields; Variant keys; TLocateOptions options; Integer found; };
+    const Case cases[] = {
+        {"Name", "two", kNone, 2},
+        {"Name", "TWO", kNone, 0},
+        {"Name", "TWO", kCase, 2},
+        {"Name", "tw", kNone, 0},
+        {"Name", "tw", kPartial, 2},
+        {"Name", "Tw", kPartial, 3},
+        {"Name", "TW", kBoth, 2},
+        {"Name", "", kPartial, 1},  // every text begins with the empty text
+        {"Name;City", VarArrayOf({"one", "Pam"}), kPartial, 4},
+        {"Name;City", VarArrayOf({"on", "Paris"}), kPartial, 0},  // only the last key may be a prefix
+        {"Name;City", VarArrayOf({"ONE", "pam"}), kBoth, 4},
+        {"Name;City", VarArrayOf({"two", "Rome"}), kNone, 2},
+        {"Name", VarArrayOf({"two"}), kNone, 0},  // an array against a single value
+        {"Name;City", "two", kNone, 0},
+        {"Name;City", VarArrayOf({"two"}), kNone, 0},  // fewer keys than fields
+        {"Id", 3, kNone, 3},
+        {"Id", 3, kBoth, 3},  // the options act on texts only
+    };
+    FData->Open();
+    for (const Case& c : cases) {
+        FData->First();
+        bool found = FData->Locate(c.fields, c.keys, c.options);
+        EXPECT_EQ(found, c.found != 0) << c.fields << " " << VarToStr(VarIsArray(c.keys) ? VarArrayGet(c.keys, 0) : c.keys);
+        EXPECT_EQ(Id(), found ? c.found : 1) << c.fields;
+    }
+}
+
+TEST_F(LumoDataLocateTest, AFailedLocateStaysOnTheRowButFiresBeforeScroll) {
+    FData->Open();
+    FData->Next();
+    FBefore = FAfter = 0;
+    EXPECT_FALSE(FData->Locate("Name", "none", kNone));
+    EXPECT_EQ(Id(), 2);
+    EXPECT_EQ(FBefore, 1);
+    EXPECT_EQ(FAfter, 0);
+    EXPECT_TRUE(FData->Locate("Name", "one", kNone));
+    EXPECT_EQ(FAfter, 1);
+}
+
+TEST_F(LumoDataLocateTest, LookupReadsTheFirstMatchInViewOrderWithoutMoving) {
+    FData->Open();
+    FData->SetIndexFieldNames("Id DESC");
+    FData->Next();
+    FBefore = FAfter = 0;
+    EXPECT_EQ(FData->Lookup("Name", "one", "Id"), Variant(4));
+    Variant pair = FData->Lookup("Name", "two", "Id;City");
+    ASSERT_TRUE(VarIsArray(pair));
+    EXPECT_EQ(VarArrayGet(pair, 1), Variant("Rome"));
+    EXPECT_TRUE(VarIsNull(FData->Lookup("Name", "ONE", "Id")));  // exact only
+    EXPECT_EQ(Id(), 3);
+    EXPECT_EQ(FBefore + FAfter, 0);
+    EXPECT_THROW(FData->Lookup("Name", "one", "Nope"), EDatabaseError);
+    EXPECT_EQ(FData->GetState(), dsBrowse);
+    EXPECT_EQ(Id(), 3);
+}
+
+TEST_F(LumoDataLocateTest, SearchesSeeOnlyTheRowsTheFilterAccepts) {
+    FData->Open();
+    FilterEven();
+    EXPECT_EQ(Id(), 2);  // switching the filter goes to the first row of the new view
+    FData->Next();
+    FData->SetFiltered(true);  // unchanged: stays
+    EXPECT_EQ(Id(), 4);
+    EXPECT_TRUE(FData->Locate("Name", "one", kNone));
+    EXPECT_EQ(Id(), 4);
+    EXPECT_FALSE(FData->Locate("Id", 3, kNone));
+    EXPECT_TRUE(FData->FindFirst());
+    EXPECT_EQ(Id(), 2);
+    EXPECT_TRUE(FData->FindNext());
+    EXPECT_FALSE(FData->FindNext());
+    EXPECT_TRUE(FData->FindPrior());
+    EXPECT_EQ(Id(), 2);
+    EXPECT_TRUE(FData->FindLast());
+    EXPECT_EQ(Id(), 4);
+}
+
+TEST_F(LumoDataLocateTest, FindFirstOnAnEmptyDatasetFindsNothing) {
+    FSource.Rows.clear();
+    FData->Open();
+    EXPECT_FALSE(FData->FindFirst());
+    EXPECT_FALSE(FData->FindLast());
+    EXPECT_FALSE(FData->Locate("Id", 1, kNone));
+}
+
+// ---- Bad input ----
+
+TEST_F(LumoDataLocateTest, ErrorsDuringTheScanReachTheHookAndTheSearchFindsNothing) {
+    THookScope hook;
+    FData->Open();
+    EXPECT_FALSE(FData->Locate("Nope", 1, kNone));
+    EXPECT_EQ(THookScope::Calls, 1);
+    EXPECT_NE(THookScope::Message.find("Nope"), String::npos);
+    EXPECT_TRUE(VarIsNull(FData->Lookup("Nope", 1, "Id")));
+    EXPECT_EQ(THookScope::Calls, 2);
+    FilterEven(3);
+    EXPECT_TRUE(FData->Locate("Id", 4, kNone));  // the key test rejects row 3 before the filter sees it
+    EXPECT_FALSE(FData->Locate("Id", 3, kNone));
+    EXPECT_EQ(THookScope::Calls, 3);
+    EXPECT_EQ(THookScope::Message, "filter failed");
+    EXPECT_EQ(Id(), 4);
+}
+
+TEST_F(LumoDataLocateTest, AFilterThatRaisesIsReportedAndTheDatasetStaysUsable) {
+    THookScope hook;
+    FData->Open();
+    FilterEven(3);
+    EXPECT_EQ(Id(), 2);
+    FData->Next();
+    EXPECT_GE(THookScope::Calls, 1);
+    EXPECT_EQ(THookScope::Message, "filter failed");
+    FData->SetFiltered(false);
+    EXPECT_EQ(StorageOrder(FData), (std::vector<Integer>{0, 1, 2, 3}));
+    EXPECT_TRUE(FData->Locate("Id", 3, kNone));
+}
+
+TEST_F(LumoDataLocateTest, AClosedDatasetRaisesToTheCaller) {
+    EXPECT_THROW(FData->Locate("Id", 1, kNone), EDatabaseError);
+    EXPECT_THROW(FData->Lookup("Id", 1, "Name"), EDatabaseError);
+}
+
+}  // namespace
+}  // namespace lumo::test
