@@ -245,7 +245,7 @@ public:
         TScannedNumber n1, n2, n3;
         if (!ScanNumber(n1) || !ScanChar(FSettings.DateSeparator) || !ScanNumber(n2)) return false;
         const TDateOrder order = DateOrder(FSettings.ShortDateFormat);
-        TScannedNumber year{CurrentYear(), 4};  // when the text has day and month only
+        TScannedNumber year;
         TScannedNumber month = order == TDateOrder::DMY ? n2 : n1;
         TScannedNumber day = order == TDateOrder::DMY ? n1 : n2;
         if (ScanChar(FSettings.DateSeparator)) {
@@ -255,6 +255,8 @@ public:
                 month = n2;
                 day = n3;
             }
+        } else {
+            year = {CurrentYear(), 4};  // the text has day and month only
         }
         ScanChar(FSettings.DateSeparator);  // a closing separator may follow
         ScanBlanks();

@@ -442,7 +442,41 @@ bool ReadSpecial(std::string_view text, Extended& value) {
 
 String FloatToStr(Extended value) { return FloatToStr(value, FormatSettings); }
 
+// Packets write many plain numbers. When a value's shortest exact digits are at most 15 and need no
+// exponent in the platform's general format, that format shows exactly those digits, which the
+// standard conversion gives directly; anything else takes the general path.
+bool TryPlainGeneralText(double value, const TFormatSettings& settings, String& text) {
+    if (value == 0 || !std::isfinite(value)) return false;
+    char buffer[48];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) return false;
+    const std::string_view digits(buffer, result.ptr - buffer);
+    const std::size_t first = digits[0] == '-' ? 1 : 0;
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::string_view integer = digits.substr(first, point - first);
+    const std::string_view fraction = point < digits.size() ? digits.substr(point + 1) : std::string_view();
+    int exponent;
+    std::size_t significant;
+    if (integer == "0") {
+        const std::size_t zeros = fraction.find_first_not_of('0');
+        exponent = -static_cast<int>(zeros);
+        significant = fraction.size() - zeros;
+    } else {
+        exponent = static_cast<int>(integer.size());
+        significant = fraction.empty() ? integer.find_last_not_of('0') + 1 : integer.size() + fraction.size();
+    }
+    if (significant > 15 || exponent > 15 || exponent < -3) return false;
+    text.assign(digits.substr(0, point));
+    if (!fraction.empty()) {
+        AppendChar(text, settings.DecimalSeparator);
+        text.append(fraction);
+    }
+    return true;
+}
+
 String FloatToStr(Extended value, const TFormatSettings& settings) {
+    String text;
+    if (TryPlainGeneralText(value, settings, text)) return text;
     return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, settings);
 }
 

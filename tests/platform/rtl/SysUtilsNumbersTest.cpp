@@ -250,3 +250,24 @@ TEST(CurrencyText, FromDoubleRoundsHalfAwayFromZero) {
     EXPECT_THROW(Currency::FromDouble(-std::numeric_limits<double>::infinity()), EOverflow);
     EXPECT_THROW(Currency::FromDouble(std::nan("")), EInvalidOp);
 }
+
+// FloatToStr takes a shortcut for plain numbers; it must give what the general format gives.
+TEST(FloatText, FloatToStrMatchesTheGeneralFormatEverywhere) {
+    std::vector<double> values = {0.1,    0.3,     49.75,  -87.0,   1e14,   1e15,   123456789012345.0,
+                                  1234567890123456.0,   0.0001, 0.00012, 0.00001, -0.000123456789012345,
+                                  1.0000000000000050,   2.5e-5, 1e300,  -1e-300, 0.1 + 0.2,  100.0};
+    std::uint64_t state = 42;
+    for (int i = 0; i < 20000; ++i) {  // a fixed pseudo-random spread of magnitudes and digits
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double mantissa = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const int digits = static_cast<int>(state % 17);
+        const double scale = std::pow(10.0, static_cast<int>((state >> 5) % 24) - 8);
+        values.push_back(std::round(mantissa * std::pow(10.0, digits)) / std::pow(10.0, digits) * scale);
+    }
+    TFormatSettings comma = TFormatSettings::Invariant();
+    comma.DecimalSeparator = u',';
+    for (double v : values) {
+        EXPECT_EQ(FloatToStr(v), FloatToStrF(v, TFloatFormat::ffGeneral, 15, 0)) << v;
+        EXPECT_EQ(FloatToStr(v, comma), FloatToStrF(v, TFloatFormat::ffGeneral, 15, 0, comma)) << v;
+    }
+}
