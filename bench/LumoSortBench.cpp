@@ -5,10 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "platform/db/DataSource.h"
 #include "runtime/data/LumoData.h"
 
 using namespace platform;
@@ -30,10 +33,12 @@ std::vector<Integer> ShuffledKeys(Integer Count) {
     return keys;
 }
 
-// The source of the rows, with a dataset over it.
+// The source of the rows, with a dataset over it. The source keeps its names as string variants,
+// so that handing one out copies no text; the baselines sort the same texts directly.
 struct TSortRows {
     explicit TSortRows(Integer Count) : Ids(ShuffledKeys(Count)) {
         for (Integer id : Ids) Names.push_back(UTF8ToWide("Name" + std::to_string(id)));
+        NameValues.assign(Names.begin(), Names.end());
     }
 
     TLumoData* Open() {
@@ -48,6 +53,7 @@ struct TSortRows {
 
     std::vector<Integer> Ids;
     std::vector<WideString> Names;
+    std::vector<Variant> NameValues;
     struct {
         TSortRows* Rows;
         void operator()(TDataSet*, Integer& Count) { Count = static_cast<Integer>(Rows->Ids.size()); }
@@ -55,17 +61,28 @@ struct TSortRows {
     struct {
         TSortRows* Rows;
         void operator()(TDataSet*, Integer Index, TField* Field, Variant& Data) {
-            if (Field->GetFieldName() == "Id")
+            if (Field->GetFieldNo() == 1)
                 Data = Rows->Ids[Index];
             else
-                Data = Rows->Names[Index];
+                Data = Rows->NameValues[Index];
         }
     } GetFieldData{this};
 };
 
+// One set of rows per kind and count, made at first use and shared by a figure and its baselines,
+// so that they all read the same memory: where the allocator happened to put the texts changes the
+// time of a sort more than the engine does.
+template <class TRows>
+TRows& Shared(Integer Count) {
+    static std::map<Integer, std::unique_ptr<TRows>> rows;
+    std::unique_ptr<TRows>& entry = rows[Count];
+    if (!entry) entry = std::make_unique<TRows>(Count);
+    return *entry;
+}
+
 // Switching IndexFieldNames on an open dataset sorts it; switching it off again is not timed.
 void SortByIndexFieldNames(benchmark::State& state, Integer Count, const char* FieldName) {
-    TSortRows rows(Count);
+    TSortRows& rows = Shared<TSortRows>(Count);
     TLumoData* data = rows.Open();
     for (auto _ : state) {
         data->SetIndexFieldNames(FieldName);
@@ -89,23 +106,26 @@ void SortPermutation(benchmark::State& state, Integer Count, Less less) {
 void FigureSortByStringKey(benchmark::State& state, Integer Count) { SortByIndexFieldNames(state, Count, "Name"); }
 void FigureSortByIntegerKey(benchmark::State& state, Integer Count) { SortByIndexFieldNames(state, Count, "Id"); }
 
+// The same texts where the source keeps them, inside its variants: what the engine adds around the
+// comparisons, and nothing of where the source puts its data.
 void BaselineSortByWideCompareText(benchmark::State& state, Integer Count) {
-    TSortRows rows(Count);
-    SortPermutation(state, Count, [&](Integer a, Integer b) { return WideCompareText(rows.Names[a], rows.Names[b]) < 0; });
+    TSortRows& rows = Shared<TSortRows>(Count);
+    auto text = [&rows](Integer Index) -> const WideString& { return *rows.NameValues[Index].StringValue<WideString>(); };
+    SortPermutation(state, Count, [&](Integer a, Integer b) { return WideCompareText(text(a), text(b)) < 0; });
 }
 
 void BaselineSortByByteCompare(benchmark::State& state, Integer Count) {
-    TSortRows rows(Count);
+    TSortRows& rows = Shared<TSortRows>(Count);
     SortPermutation(state, Count, [&](Integer a, Integer b) { return rows.Names[a] < rows.Names[b]; });
 }
 
 void BaselineSortByInteger(benchmark::State& state, Integer Count) {
-    TSortRows rows(Count);
+    TSortRows& rows = Shared<TSortRows>(Count);
     SortPermutation(state, Count, [&](Integer a, Integer b) { return rows.Ids[a] < rows.Ids[b]; });
 }
 
 void FigureLocateLastRow(benchmark::State& state, Integer Count) {
-    TSortRows rows(Count);
+    TSortRows& rows = Shared<TSortRows>(Count);
     TLumoData* data = rows.Open();
     Variant last = rows.Ids.back();
     for (auto _ : state) {
@@ -118,7 +138,7 @@ void FigureLocateLastRow(benchmark::State& state, Integer Count) {
 }
 
 void BaselineLocateLastRow(benchmark::State& state, Integer Count) {
-    TSortRows rows(Count);
+    TSortRows& rows = Shared<TSortRows>(Count);
     Integer last = rows.Ids.back();
     for (auto _ : state) {
         auto found = std::find(rows.Ids.begin(), rows.Ids.end(), last);
@@ -126,13 +146,104 @@ void BaselineLocateLastRow(benchmark::State& state, Integer Count) {
     }
 }
 
+// Orders whose customer number is their key mod 1000: every customer has Count / 1000 orders,
+// spread over the whole source.
+struct TOrderRows {
+    static constexpr Integer Customers = 1000;
+    explicit TOrderRows(Integer Count) : Ids(ShuffledKeys(Count)) {
+        for (Integer id : Ids) CustNos.push_back(id % Customers);
+    }
+
+    std::vector<Integer> Ids;
+    std::vector<Integer> CustNos;
+    struct {
+        TOrderRows* Rows;
+        void operator()(TDataSet*, Integer& Count) { Count = static_cast<Integer>(Rows->Ids.size()); }
+    } CountRecords{this};
+    struct {
+        TOrderRows* Rows;
+        void operator()(TDataSet*, Integer Index, TField* Field, Variant& Data) {
+            Data = Field->GetFieldNo() == 1 ? Rows->Ids[Index] : Rows->CustNos[Index];
+        }
+    } GetFieldData{this};
+    // The master: one customer row.
+    Integer MasterCustNo = 500;
+    struct {
+        TOrderRows* Rows;
+        void operator()(TDataSet*, Integer& Count) { Count = 1; }
+    } CountMaster{this};
+    struct {
+        TOrderRows* Rows;
+        void operator()(TDataSet*, Integer, TField*, Variant& Data) { Data = Rows->MasterCustNo; }
+    } GetMaster{this};
+};
+
+// Opening a detail dataset on a master row and reading every order of that customer: the detail
+// filter tests every source row.
+void FigureDetailRows(benchmark::State& state, Integer Count) {
+    TOrderRows& rows = Shared<TOrderRows>(Count);
+    auto* master = New<TLumoData>(nullptr);
+    master->GetFieldDefs()->Add("CustNo", ftInteger);
+    master->SetOnCountRecords(HandlerOf(rows.CountMaster));
+    master->SetOnGetFieldData(HandlerOf(rows.GetMaster));
+    master->Open();
+    auto* source = New<TDataSource>(nullptr);
+    source->SetDataSet(master);
+    auto* detail = New<TLumoData>(nullptr);
+    detail->GetFieldDefs()->Add("Id", ftInteger);
+    detail->GetFieldDefs()->Add("CustNo", ftInteger);
+    detail->SetOnCountRecords(HandlerOf(rows.CountRecords));
+    detail->SetOnGetFieldData(HandlerOf(rows.GetFieldData));
+    detail->SetDataSource(source);
+    detail->SetMasterFields("CustNo");
+    for (auto _ : state) {
+        detail->Open();
+        Int64 sum = 0;
+        for (TField* id = detail->FieldByName("Id"); !detail->GetEof(); detail->Next()) sum += id->GetAsInteger();
+        benchmark::DoNotOptimize(sum);
+        detail->Close();
+    }
+    detail->Free();
+    source->Free();
+    master->Free();
+}
+
+void BaselineDetailRows(benchmark::State& state, Integer Count) {
+    TOrderRows& rows = Shared<TOrderRows>(Count);
+    for (auto _ : state) {
+        Int64 sum = 0;
+        for (std::size_t i = 0; i < rows.Ids.size(); ++i)
+            if (rows.CustNos[i] == rows.MasterCustNo) sum += rows.Ids[i];
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The same search as the source's own handler calls with the engine's value test, without the
+// dataset around them.
+void BaselineLocateByHandler(benchmark::State& state, Integer Count) {
+    TSortRows& rows = Shared<TSortRows>(Count);
+    TLumoData* data = rows.Open();
+    TField* id = data->FieldByName("Id");
+    Variant last = rows.Ids.back();
+    for (auto _ : state) {
+        Integer found = -1;
+        Variant value;
+        for (Integer i = 0; i < Count && found < 0; ++i) {
+            rows.GetFieldData(data, i, id, value);
+            if (VarSameValue(value, last)) found = i;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    data->Free();
+}
+
 using TMeasure = void (*)(benchmark::State&, Integer);
 
-// Registers a figure once under the name of each of its baselines (a peer's baselines come from the
-// peer's output), so that every ratio is printed.
+// Registers a figure once under the name of each of its baselines, and once under the peer's name
+// when there is one (a peer's baselines come from the peer's output), so that every ratio is printed.
 void Register(const char* Key, TMeasure Figure, std::initializer_list<std::pair<const char*, TMeasure>> Baselines,
-              const char* Peer) {
-    for (Integer count : {100000, 1000000}) {
+              const char* Peer, std::initializer_list<Integer> Counts = {100000, 1000000}) {
+    for (Integer count : Counts) {
         auto name = [&](const char* kind, const char* against) {
             return std::string(kind) + "/" + Key + "/" + std::to_string(count) + "/" + against;
         };
@@ -141,7 +252,7 @@ void Register(const char* Key, TMeasure Figure, std::initializer_list<std::pair<
             benchmark::RegisterBenchmark(name("Figure", against).c_str(), measure(Figure));
             benchmark::RegisterBenchmark(name("Baseline", against).c_str(), measure(baseline));
         }
-        benchmark::RegisterBenchmark(name("Figure", Peer).c_str(), measure(Figure));
+        if (Peer != nullptr) benchmark::RegisterBenchmark(name("Figure", Peer).c_str(), measure(Figure));
     }
 }
 
@@ -152,7 +263,9 @@ int main(int argc, char** argv) {
              {{"WideCompareText", BaselineSortByWideCompareText}, {"ByteCompare", BaselineSortByByteCompare}},
              "BufDataset");
     Register("SortByIntegerKey", FigureSortByIntegerKey, {{"Direct", BaselineSortByInteger}}, "BufDataset");
-    Register("LocateLastRowByIntegerKey", FigureLocateLastRow, {{"Loop", BaselineLocateLastRow}}, "BufDataset");
+    Register("LocateLastRowByIntegerKey", FigureLocateLastRow, {{"Loop", BaselineLocateLastRow}, {"HandlerLoop", BaselineLocateByHandler}},
+             "BufDataset");
+    Register("DetailRowsOfOneMasterRow", FigureDetailRows, {{"Loop", BaselineDetailRows}}, nullptr, {1000000});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

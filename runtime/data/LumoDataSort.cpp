@@ -43,6 +43,17 @@ private:
     std::u16string_view FView;
 };
 
+// The variant types whose values are whole numbers that an Int64 holds exactly.
+bool IsInt64Variant(const Variant& Value) {
+    switch (VarType(Value)) {
+        case varShortInt: case varByte: case varSmallint: case varWord: case varInteger: case varLongWord:
+        case varInt64:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Field i uses bit i mod 32: fields 32 positions apart share a flag.
 Cardinal DescBit(Integer Index) { return Cardinal{1} << (static_cast<Cardinal>(Index) % 32); }
 
@@ -162,6 +173,12 @@ void TLumoCustomData::SetReversed(bool Value) {
 Integer TLumoCustomData::CompareValues(const Variant& Value1, const Variant& Value2) {
     if (VarIsStr(Value1) || VarIsStr(Value2))
         return WideCompareText(TSortText(Value1).View(), TSortText(Value2).View());
+    // The order the variant comparison gives integers, without its two generic comparisons.
+    if (IsInt64Variant(Value1) && IsInt64Variant(Value2)) {
+        Int64 a = Value1.AsInt64();
+        Int64 b = Value2.AsInt64();
+        return (a > b) - (a < b);
+    }
     if (Value1 == Value2) return 0;
     return Value1 > Value2 ? 1 : -1;
 }

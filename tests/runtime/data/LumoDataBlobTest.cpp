@@ -117,7 +117,7 @@ TEST_F(LumoDataBlobTest, OnlyAWriteOrTruncationWritesBackAndItSendsTheFieldChang
     struct Case { TBlobStreamMode mode; bool write; Integer changes; const char* value; };
     const Case cases[] = {
         {bmReadWrite, false, 0, "h\xC3\xA9llo"},  // SetSize alone is no write
-        {bmRead, true, 2, ""},                    // written anyway: written back
+        {bmRead, true, 2, nullptr},               // written anyway: written back, empty is Null
         {bmWrite, false, 2, nullptr},             // starts empty and modified: Null
     };
     for (const Case& c : cases) {
@@ -166,15 +166,14 @@ TEST_F(LumoDataBlobTest, ArraysThatAreNoByteArraysAreRefused) {
     FData->Edit();
     TStream* stream = Stream("Bytes", bmReadWrite);
     EXPECT_THROW(stream->Write("x", 1), EVariantError);
-    THookScope hook;
-    stream->Free();  // the write-back of the refused value is reported, not raised
-    FData->Cancel();
-    EXPECT_THROW(FData->CreateBlobStream(FData->FieldByName("Memo")->GetDataSet()->FieldByName("Memo"), bmRead)->Free(),
-                 std::exception) << "never reached";
+    EXPECT_EQ(stream->GetSize(), 0);
+    stream->Free();  // the failed write marked nothing: no write-back
+    FData->Post();
+    EXPECT_EQ(FSource.Value(0, "Bytes"), Variant("text"));
 }
 
 TEST(LumoDataBlob, WithoutARecordTheStreamIsEmptyAndItsWriteBackIsReported) {
-    TRowSource source({"Memo"});
+    TRowSource source(std::vector<String>{"Memo", "Id"});
     auto* data = New<TLumoData>(nullptr);
     data->GetFieldDefs()->Add("Memo", ftMemo);
     data->GetFieldDefs()->Add("Id", ftInteger);
@@ -183,6 +182,7 @@ TEST(LumoDataBlob, WithoutARecordTheStreamIsEmptyAndItsWriteBackIsReported) {
     EXPECT_THROW(data->CreateBlobStream(data->FieldByName("Id"), bmRead), EInvalidCast);
     TStream* stream = data->CreateBlobStream(data->FieldByName("Memo"), bmWrite);
     EXPECT_EQ(stream->GetSize(), 0);
+    stream->Write("x", 1);
     THookScope hook;
     stream->Free();
     EXPECT_EQ(THookScope::Calls, 1);

@@ -177,6 +177,7 @@ TEST(LumoDataSort, ValuesCompareAsTextWhenEitherIsAString) {
         {10, "9", -1},          // as text
         {"9", 10, 1},
         {10, 9, 1},             // as numbers
+        {Variant(Int64{-5}), Variant(Byte{3}), -1},
         {2.5, 3, -1},
         {"abc", WideString(u"ABC"), 0},  // without case, across string types
         {Null(), "a", -1},      // Null reads as the empty text
