@@ -457,8 +457,6 @@ public:
 
     // ---- Master and detail ----
     platform::TDataSource* GetDataSource() const override;
-    // The reader of the published MasterSource.
-    platform::TDataSource* GetMasterSource() const;
     // Applies the master's current key values again.
     void CheckDetails();
 

@@ -13,10 +13,6 @@ TDataSource* TLumoCustomData::GetDataSource() const {
     return FMasterDataLink != nullptr ? FMasterDataLink->GetDataSource() : nullptr;
 }
 
-TDataSource* TLumoCustomData::GetMasterSource() const {
-    return FMasterDataLink != nullptr ? FMasterDataLink->GetDataSource() : nullptr;
-}
-
 void TLumoCustomData::SetDataSource(TDataSource* Value) {
     if (IsLinkedTo(Value)) DatabaseError(SCircularDataLink, this);
     FMasterDataLink->SetDataSource(Value);

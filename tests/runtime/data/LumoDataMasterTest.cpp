@@ -143,14 +143,14 @@ TEST_F(LumoDataMasterTest, ACircularLinkIsRefusedAndThePreviousSourceStays) {
     auto* detailSource = New<TDataSource>(nullptr);
     detailSource->SetDataSet(FDetail);
     EXPECT_THROW(FDetail->SetDataSource(detailSource), EDatabaseError);
-    EXPECT_EQ(FDetail->GetMasterSource(), FMasterSource);
+    EXPECT_EQ(FDetail->GetDataSource(), FMasterSource);
     try {
         FMaster->SetDataSource(detailSource);  // the detail already follows the master
         FAIL() << "no error";
     } catch (const EDatabaseError& E) {
         EXPECT_NE(E.Message().find(SCircularDataLink), String::npos) << E.Message();
     }
-    EXPECT_EQ(FMaster->GetMasterSource(), nullptr);
+    EXPECT_EQ(FMaster->GetDataSource(), nullptr);
     detailSource->Free();
 }
 
