@@ -190,7 +190,33 @@ int CompareComplex(const Variant& a, const Variant& b, Op op) {
                            b.VType() == type ? b : VarAsType(b, type));
 }
 
+// Sorting, locating and detail filters compare two values of one type over and over; the commonest
+// such pairs are read in place without the kind table.
+bool CompareSameType(const Variant& a, const Variant& b, Op op, int& result) {
+    switch (a.VType()) {
+    case varInteger:
+        result = Sign(A::BitsAs<Integer>(a), A::BitsAs<Integer>(b));
+        return true;
+    case varInt64:
+        result = Sign(A::BitsAs<Int64>(a), A::BitsAs<Int64>(b));
+        return true;
+    case varDouble:
+        result = CompareFloat(A::BitsAs<Double>(a), A::BitsAs<Double>(b), op);
+        return true;
+    case varUString:
+    case varString:
+        result = CompareStrings(a, b);
+        return true;
+    case varOleStr:
+        result = CompareWide(a, b);
+        return true;
+    default:
+        return false;
+    }
+}
+
 int Compare(const Variant& a, const Variant& b, Op op) {
+    if (int result; a.VType() == b.VType() && CompareSameType(a, b, op, result)) return result;
     Kind left = KindOf(a.VType()), right = KindOf(b.VType());
     switch (CompareKind[left][right]) {
     case kEmpty:
