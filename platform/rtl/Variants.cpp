@@ -84,31 +84,7 @@ Variant VarAsError(HRESULT code) {
 
 // ---- Type tests -------------------------------------------------------------------------------
 
-TVarType VarType(const Variant& v) {
-    return v.VType();
-}
-
-bool VarIsClear(const Variant& v) {
-    switch (v.VType()) {
-    case varEmpty:
-        return true;
-    case varUnknown:
-    case varDispatch:
-        return A::BitsAs<void*>(v) == nullptr;
-    default:
-        return false;
-    }
-}
-
-bool VarIsNull(const Variant& v) {
-    return v.VType() == varNull;
-}
-bool VarIsEmpty(const Variant& v) {
-    return v.VType() == varEmpty;
-}
-bool VarIsArray(const Variant& v) {
-    return (v.VType() & varArray) != 0;
-}
+bool VarIsClearInterface(const Variant& v) { return A::BitsAs<void*>(v) == nullptr; }
 
 bool VarIsStr(const Variant& v) {
     TVarType t = v.VType();

@@ -221,11 +221,16 @@ Variant VarFromDateTime(TDateTime value); // varDate
 // A varError variant holding an error code.
 Variant VarAsError(HRESULT code);
 
-TVarType VarType(const Variant& v);
-bool VarIsClear(const Variant& v); // Unassigned, or an interface variant holding null
-bool VarIsNull(const Variant& v);
-bool VarIsEmpty(const Variant& v);
-bool VarIsArray(const Variant& v);
+// The type tests that every field read makes are inline.
+inline TVarType VarType(const Variant& v) { return v.VType(); }
+bool VarIsClearInterface(const Variant& v);  // an interface variant holding null
+// Unassigned, or an interface variant holding null.
+inline bool VarIsClear(const Variant& v) {
+    return v.VType() == varEmpty || ((v.VType() == varUnknown || v.VType() == varDispatch) && VarIsClearInterface(v));
+}
+inline bool VarIsNull(const Variant& v) { return v.VType() == varNull; }
+inline bool VarIsEmpty(const Variant& v) { return v.VType() == varEmpty; }
+inline bool VarIsArray(const Variant& v) { return (v.VType() & varArray) != 0; }
 bool VarIsStr(const Variant& v);
 bool VarIsOrdinal(const Variant& v);
 bool VarIsFloat(const Variant& v);
