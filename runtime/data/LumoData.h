@@ -327,6 +327,13 @@ struct TLumoRecordHeader {
     platform::TBookmarkFlag BookmarkFlag;
 };
 
+// Key fields of a ";"-separated name list, found once for a filter that reads them on every row.
+// Fields is empty while the names are not resolved: the filter then reads by the names.
+struct TLumoKeyFields {
+    std::vector<platform::TField*> Fields;
+    bool IsArray = false;  // the names read as a variant array: they hold a ";"
+};
+
 class TLumoCustomData : public platform::TDataSet {
     LUMO_CLASS(TLumoCustomData, platform::TDataSet)
     // ---- Operations this class introduces, in slot order ----
@@ -618,6 +625,10 @@ private:
     platform::TField* AddField(const platform::String& FieldName, platform::TFieldType DataType,
                                platform::Integer Size, platform::TFieldKind Kind);
     bool IsAutomaticField(platform::TField* Field) const;
+    // Finds the fields of FieldNames without raising; a missing name leaves Keys unresolved.
+    void ResolveKeyFields(const platform::String& FieldNames, TLumoKeyFields& Keys);
+    // The tested row's values of resolved key fields, shaped as GetFieldValue gives them.
+    static platform::Variant KeyFieldValues(const TLumoKeyFields& Keys);
     // Packet text and files.
     platform::String HeaderLine(platform::TList* Fields);
     platform::String RowLine(platform::TList* Fields);
@@ -659,9 +670,11 @@ private:
     platform::TLocateOptions FLocateOptions;
     bool FLocateFilter = false;
     platform::String FLocateFields;
+    TLumoKeyFields FLocateKeyFields;  // FLocateFields during the search
     platform::Variant FLocateValues;
     bool FDetailFilter = false;
     platform::String FDetailFields;
+    TLumoKeyFields FDetailKeyFields;  // DetailFields as the filter last took the master's values
     platform::Variant FDetailValues;
     platform::Integer FDefaultWidth = 0;
     TLumoDataAssign* FDataAssign = nullptr;

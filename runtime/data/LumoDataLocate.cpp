@@ -49,6 +49,36 @@ bool TLumoCustomData::LocateVarValue(const Variant& Value, const Variant& Key, T
     return caseInsensitive ? SameText(text, key) : text == key;
 }
 
+// ---- Key fields of the filters -------------------------------------------------------------------
+
+// The lookups of GetFieldValue without its error: with a name missing, the filter reads by the
+// names, which raises the field-not-found error on the first tested row, as it always has.
+void TLumoCustomData::ResolveKeyFields(const String& FieldNames, TLumoKeyFields& Keys) {
+    Keys.Fields.clear();
+    Keys.IsArray = FieldNames.find(';') != String::npos;
+    if (!Keys.IsArray) {
+        if (TField* field = FindField(FieldNames)) Keys.Fields.push_back(field);
+        return;
+    }
+    std::size_t pos = 0;
+    while (pos < FieldNames.size()) {
+        TField* field = FindField(ExtractFieldName(FieldNames, pos));
+        if (field == nullptr) {
+            Keys.Fields.clear();
+            return;
+        }
+        Keys.Fields.push_back(field);
+    }
+}
+
+Variant TLumoCustomData::KeyFieldValues(const TLumoKeyFields& Keys) {
+    if (!Keys.IsArray) return Keys.Fields.front()->GetValue();
+    Variant values = VarArrayCreate({0, static_cast<Integer>(Keys.Fields.size()) - 1}, varVariant);
+    for (std::size_t i = 0; i < Keys.Fields.size(); ++i)
+        VarArrayPut(values, Keys.Fields[i]->GetValue(), static_cast<Integer>(i));
+    return values;
+}
+
 // ---- Filtering and finding -----------------------------------------------------------------------
 
 void TLumoCustomData::SetFiltered(bool Value) {
@@ -77,7 +107,8 @@ bool TLumoCustomData::FindRecord(bool Restart, bool GoForward) {
 // ---- Locate and lookup ---------------------------------------------------------------------------
 
 void TLumoCustomData::LocateFilter(bool& Accept) {
-    Variant values = GetFieldValue(FLocateFields);
+    bool resolved = !FLocateKeyFields.Fields.empty();
+    Variant values = resolved ? KeyFieldValues(FLocateKeyFields) : GetFieldValue(FLocateFields);
     Accept = FLocateOptions.Empty() ? SameVarValues(values, FLocateValues)
                                     : LocateVarValues(values, FLocateValues, FLocateOptions);
 }
@@ -93,6 +124,7 @@ bool TLumoCustomData::LocateRecord(const String& KeyFields, const Variant& KeyVa
         FLocateFields = KeyFields;
         FLocateValues = KeyValues;
         FLocateOptions = Options;
+        ResolveKeyFields(FLocateFields, FLocateKeyFields);
         FLocateFilter = true;
         SetRecordNumber(-1);
         found = GetRecord(TempBuffer(), gmNext, false) == grOK;
@@ -100,6 +132,7 @@ bool TLumoCustomData::LocateRecord(const String& KeyFields, const Variant& KeyVa
         found = false;
     }
     FLocateFilter = false;
+    FLocateKeyFields.Fields.clear();
     return found;
 }
 

@@ -22,6 +22,7 @@ String TLumoCustomData::GetMasterFields() const { return FMasterDataLink->GetFie
 
 // Names the link cannot resolve in the master let the master go before the error is raised.
 void TLumoCustomData::SetMasterFields(const String& Value) {
+    FDetailKeyFields.Fields.clear();  // DetailFields may follow: the link's change resolves them again
     try {
         FMasterDataLink->SetFieldNames(Value);
         // Own detail names equal to the master names: follow MasterFields again.
@@ -37,6 +38,7 @@ String TLumoCustomData::GetDetailFields() const { return FDetailFields.empty() ?
 void TLumoCustomData::SetDetailFields(const String& Value) {
     if (Value == GetDetailFields()) return;
     FDetailFields = Value;
+    FDetailKeyFields.Fields.clear();
     if (!FMasterDataLink->GetActive() || GetMasterFields().empty()) return;
     try {
         MasterChanged(this);
@@ -58,7 +60,10 @@ bool TLumoCustomData::MasterDetail(bool Enable) {
     }
     String masterFields = GetMasterFields();
     if (masterFields.empty()) return false;
-    GetFields()->CheckFieldNames(GetDetailFields());
+    String detailFields = GetDetailFields();
+    GetFields()->CheckFieldNames(detailFields);
+    // Also with unchanged values: the detail names may have changed since.
+    ResolveKeyFields(detailFields, FDetailKeyFields);
     Variant values = FMasterDataLink->GetDataSet()->GetFieldValue(masterFields);
     if (FDetailFilter && SameVarValues(values, FDetailValues)) return false;
     FDetailValues = std::move(values);
@@ -66,8 +71,11 @@ bool TLumoCustomData::MasterDetail(bool Enable) {
     return true;
 }
 
+// The resolved fields serve only while the filter is on: closing switches it off and may free them.
 void TLumoCustomData::DetailFilter(bool& Accept) {
-    Accept = SameVarValues(GetFieldValue(GetDetailFields()), FDetailValues);
+    bool resolved = FDetailFilter && !FDetailKeyFields.Fields.empty();
+    Variant values = resolved ? KeyFieldValues(FDetailKeyFields) : GetFieldValue(GetDetailFields());
+    Accept = SameVarValues(values, FDetailValues);
 }
 
 // ---- The link's handlers -------------------------------------------------------------------------
