@@ -1,4 +1,5 @@
 // Dates and times: encoding, the clock, and text both ways under the format settings.
+#include <charconv>
 #include <cmath>
 #include <ctime>
 
@@ -51,33 +52,68 @@ bool ToTimeStamp(TDateTime value, TTimeStamp& stamp) {
     return stamp.Day >= FirstDay && stamp.Day <= LastDay;
 }
 
+// The parts of a date-time, all zero for a value outside the dates it encodes.
+struct TDateTimeParts {
+    Word Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, MSec = 0;
+    Word DayOfWeek = 0;
+};
+
+TDateTimeParts DecodeParts(TDateTime value) {
+    TDateTimeParts parts;
+    TTimeStamp stamp;
+    if (!ToTimeStamp(value, stamp)) return parts;
+    Int64 year;
+    int month, day;
+    CivilFromDays(stamp.Day - UnixEpochDay, year, month, day);
+    parts.Year = static_cast<Word>(year);
+    parts.Month = static_cast<Word>(month);
+    parts.Day = static_cast<Word>(day);
+    parts.Hour = static_cast<Word>(stamp.MSec / 3600000);
+    parts.Minute = static_cast<Word>(stamp.MSec / 60000 % 60);
+    parts.Second = static_cast<Word>(stamp.MSec / 1000 % 60);
+    parts.MSec = static_cast<Word>(stamp.MSec % 1000);
+    // 0001-01-01 was a Monday.
+    parts.DayOfWeek = static_cast<Word>((stamp.Day - FirstDay + 1) % 7 + 1);
+    return parts;
+}
+
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The word is in upper case.
 bool StartsWithoutCase(std::string_view text, std::size_t pos, std::string_view word) {
-    return pos + word.size() <= text.size() && SameText(text.substr(pos, word.size()), word);
+    if (pos + word.size() > text.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (UpperAscii(text[pos + i]) != word[i]) return false;
+    return true;
 }
 
-String Padded(int value, int digits) {
-    String text = IntToStr(value);
-    if (static_cast<int>(text.size()) < digits) text.insert(0, digits - text.size(), '0');
-    return text;
+void AppendPadded(String& text, unsigned value, int digits) {
+    char buffer[16];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const int length = static_cast<int>(end - buffer);
+    if (length < digits) text.append(digits - length, '0');
+    text.append(buffer, end);
+}
+
+// Separators are ASCII nearly always; they need no encoding then.
+void AppendSeparator(String& text, Char separator) {
+    if (separator < 0x80)
+        text += static_cast<char>(separator);
+    else
+        AppendChar(text, separator);
 }
 
 // ---- FormatDateTime ----
 
 class TDateTimeWriter {
 public:
-    TDateTimeWriter(TDateTime value, const TFormatSettings& settings) : FSettings(settings) {
-        DecodeDate(value, FYear, FMonth, FDay);
-        DecodeTime(value, FHour, FMinute, FSecond, FMSec);
-        FDayOfWeek = DayOfWeek(value);
-    }
+    TDateTimeWriter(TDateTime value, const TFormatSettings& settings) : FSettings(settings), FParts(DecodeParts(value)) {}
 
     String Write(std::string_view format) {
         Append(format.empty() ? "C" : format, 0, false);
-        return FResult;
+        return std::move(FResult);
     }
 
 private:
@@ -103,7 +139,7 @@ private:
 
     // am/pm and a/p keep the case written in the format; ampm uses the settings' strings.
     std::size_t AppendAmPm(std::string_view format, std::size_t pos) {
-        const bool pm = FHour >= 12;
+        const bool pm = FParts.Hour >= 12;
         if (StartsWithoutCase(format, pos, "AMPM")) {
             FResult += pm ? FSettings.TimePMString : FSettings.TimeAMString;
             return 4;
@@ -122,39 +158,44 @@ private:
 
     void AppendSpecifier(char token, int count, bool minutes, bool clock12, int nesting) {
         switch (token) {
-            case 'Y': FResult += count <= 2 ? Padded(FYear % 100, 2) : Padded(FYear, 4); break;
+            case 'Y':
+                if (count <= 2)
+                    AppendPadded(FResult, FParts.Year % 100, 2);
+                else
+                    AppendPadded(FResult, FParts.Year, 4);
+                break;
             case 'M':
                 if (minutes)
-                    FResult += Padded(FMinute, count == 1 ? 1 : 2);
+                    AppendPadded(FResult, FParts.Minute, count == 1 ? 1 : 2);
                 else if (count <= 2)
-                    FResult += Padded(FMonth, count);
+                    AppendPadded(FResult, FParts.Month, count);
                 else
-                    FResult += Name(count == 3 ? FSettings.ShortMonthNames : FSettings.LongMonthNames, FMonth);
+                    FResult += Name(count == 3 ? FSettings.ShortMonthNames : FSettings.LongMonthNames, FParts.Month);
                 break;
             case 'D':
                 if (count <= 2)
-                    FResult += Padded(FDay, count);
+                    AppendPadded(FResult, FParts.Day, count);
                 else if (count <= 4)
-                    FResult += Name(count == 3 ? FSettings.ShortDayNames : FSettings.LongDayNames, FDayOfWeek);
+                    FResult += Name(count == 3 ? FSettings.ShortDayNames : FSettings.LongDayNames, FParts.DayOfWeek);
                 else
                     Append(count == 5 ? FSettings.ShortDateFormat : FSettings.LongDateFormat, nesting + 1, false);
                 break;
-            case 'E': FResult += Padded(FYear, count == 1 ? 1 : 2); break;
+            case 'E': AppendPadded(FResult, FParts.Year, count == 1 ? 1 : 2); break;
             case 'H': {
-                int hour = FHour;
+                unsigned hour = FParts.Hour;
                 if (clock12) hour = hour % 12 == 0 ? 12 : hour % 12;
-                FResult += Padded(hour, count == 1 ? 1 : 2);
+                AppendPadded(FResult, hour, count == 1 ? 1 : 2);
                 break;
             }
-            case 'N': FResult += Padded(FMinute, count == 1 ? 1 : 2); break;
-            case 'S': FResult += Padded(FSecond, count == 1 ? 1 : 2); break;
-            case 'Z': FResult += Padded(FMSec, count == 1 ? 1 : 3); break;
+            case 'N': AppendPadded(FResult, FParts.Minute, count == 1 ? 1 : 2); break;
+            case 'S': AppendPadded(FResult, FParts.Second, count == 1 ? 1 : 2); break;
+            case 'Z': AppendPadded(FResult, FParts.MSec, count == 1 ? 1 : 3); break;
             case 'T':
                 Append(count == 1 ? FSettings.ShortTimeFormat : FSettings.LongTimeFormat, nesting + 1, true);
                 break;
             case 'C':
                 Append(FSettings.ShortDateFormat, nesting + 1, false);
-                if (FHour != 0 || FMinute != 0 || FSecond != 0) {
+                if (FParts.Hour != 0 || FParts.Minute != 0 || FParts.Second != 0) {
                     FResult += ' ';
                     Append(FSettings.LongTimeFormat, nesting + 1, true);
                 }
@@ -177,14 +218,14 @@ private:
                 FResult += format.substr(i + 1, close - i - 1);
                 i = close + 1;
             } else if (c == '/') {
-                AppendChar(FResult, FSettings.DateSeparator);
+                AppendSeparator(FResult, FSettings.DateSeparator);
                 ++i;
             } else if (c == ':') {
-                AppendChar(FResult, FSettings.TimeSeparator);
+                AppendSeparator(FResult, FSettings.TimeSeparator);
                 ++i;
             } else if (token == 'A') {
                 i += AppendAmPm(format, i);
-            } else if (String("YMDEHNSZTC").find(token) != String::npos && IsAsciiLetter(c)) {
+            } else if (std::string_view("YMDEHNSZTC").find(token) != std::string_view::npos && IsAsciiLetter(c)) {
                 std::size_t end = i + 1;
                 while (end < format.size() && UpperAscii(format[end]) == token) ++end;
                 const bool minutes = token == 'M' && (lastToken == 'H' || timeFormat);
@@ -199,8 +240,7 @@ private:
     }
 
     const TFormatSettings& FSettings;
-    Word FYear = 0, FMonth = 0, FDay = 0, FHour = 0, FMinute = 0, FSecond = 0, FMSec = 0;
-    int FDayOfWeek = 0;
+    const TDateTimeParts FParts;
     String FResult;
 };
 
@@ -313,7 +353,7 @@ private:
 
     bool ScanChar(Char separator) {
         String encoded;
-        AppendChar(encoded, separator);
+        AppendSeparator(encoded, separator);
         ScanBlanks();
         if (!FText.substr(FPos).starts_with(encoded)) return false;
         FPos += encoded.size();
@@ -384,32 +424,21 @@ TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec) {
 }
 
 void DecodeDate(TDateTime date, Word& year, Word& month, Word& day) {
-    year = month = day = 0;
-    TTimeStamp stamp;
-    if (!ToTimeStamp(date, stamp)) return;
-    Int64 y;
-    int m, d;
-    CivilFromDays(stamp.Day - UnixEpochDay, y, m, d);
-    year = static_cast<Word>(y);
-    month = static_cast<Word>(m);
-    day = static_cast<Word>(d);
+    const TDateTimeParts parts = DecodeParts(date);
+    year = parts.Year;
+    month = parts.Month;
+    day = parts.Day;
 }
 
 void DecodeTime(TDateTime time, Word& hour, Word& min, Word& sec, Word& msec) {
-    TTimeStamp stamp;
-    if (!ToTimeStamp(time, stamp)) stamp = TTimeStamp{};
-    hour = static_cast<Word>(stamp.MSec / 3600000);
-    min = static_cast<Word>(stamp.MSec / 60000 % 60);
-    sec = static_cast<Word>(stamp.MSec / 1000 % 60);
-    msec = static_cast<Word>(stamp.MSec % 1000);
+    const TDateTimeParts parts = DecodeParts(time);
+    hour = parts.Hour;
+    min = parts.Minute;
+    sec = parts.Second;
+    msec = parts.MSec;
 }
 
-Word DayOfWeek(TDateTime date) {
-    TTimeStamp stamp;
-    if (!ToTimeStamp(date, stamp)) return 0;
-    // 0001-01-01 was a Monday.
-    return static_cast<Word>((stamp.Day - FirstDay + 1) % 7 + 1);
-}
+Word DayOfWeek(TDateTime date) { return DecodeParts(date).DayOfWeek; }
 
 TDateTime Now() {
     timespec now{};

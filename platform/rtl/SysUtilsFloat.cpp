@@ -442,6 +442,8 @@ bool ReadSpecial(std::string_view text, Extended& value) {
 
 String FloatToStr(Extended value) { return FloatToStr(value, FormatSettings); }
 
+namespace {
+
 // Packets write many plain numbers. When a value's shortest exact digits are at most 15 and need no
 // exponent in the platform's general format, that format shows exactly those digits, which the
 // standard conversion gives directly; anything else takes the general path.
@@ -474,9 +476,9 @@ bool TryPlainGeneralText(double value, const TFormatSettings& settings, String& 
     return true;
 }
 
+}  // namespace
+
 String FloatToStr(Extended value, const TFormatSettings& settings) {
-    String text;
-    if (TryPlainGeneralText(value, settings, text)) return text;
     return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, settings);
 }
 
@@ -485,6 +487,9 @@ String FloatToStrF(Extended value, TFloatFormat format, int precision, int digit
 }
 
 String FloatToStrF(Extended value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings) {
+    String text;
+    // FloatToStr and float fields write the general format of 15 digits; plain values take the shortcut.
+    if (format == TFloatFormat::ffGeneral && precision == 15 && TryPlainGeneralText(value, settings, text)) return text;
     if (String special = SpecialText(value); !special.empty()) return special;
     return DecimalToText(ToDecimal(value), format, std::clamp(precision, 2, MaxPrecision), digits, settings);
 }
@@ -498,8 +503,37 @@ String FormatFloat(std::string_view format, Extended value, const TFormatSetting
 
 bool TryStrToFloat(std::string_view text, Extended& value) { return TryStrToFloat(text, value, FormatSettings); }
 
+namespace {
+
+// Packets read many plain numbers: a sign, digits and the point, without blanks or an exponent.
+// With '.' as the decimal separator the standard conversion reads such text as it stands and
+// rounds it as the general path does; anything else takes the general path.
+bool TryPlainFloat(std::string_view text, const TFormatSettings& settings, Extended& value) {
+    if (settings.DecimalSeparator != u'.' || text.empty()) return false;
+    const bool negative = text[0] == '-';
+    const std::string_view number = text.substr(text[0] == '-' || text[0] == '+' ? 1 : 0);
+    bool anyDigit = false;
+    bool point = false;
+    for (char c : number) {
+        if (c >= '0' && c <= '9')
+            anyDigit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (!anyDigit) return false;
+    double magnitude;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), magnitude);
+    if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return false;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 bool TryStrToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
-    if (ReadSpecial(text, value)) return true;
+    if (TryPlainFloat(text, settings, value) || ReadSpecial(text, value)) return true;
     TReadNumber number;
     if (!ReadNumber(text, settings, number)) return false;
     if (number.Digits.empty()) {

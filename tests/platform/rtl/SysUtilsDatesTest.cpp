@@ -247,3 +247,17 @@ TEST(DateText, DatesRoundTripThroughText) {
         }
     }
 }
+
+// Separators outside ASCII are written and read in UTF-8; ASCII ones take a shorter way.
+TEST(DateText, SeparatorsOutsideAsciiWriteAndReadInUtf8) {
+    TFormatSettings settings = TFormatSettings::Invariant();
+    settings.ShortDateFormat = "yyyy/mm/dd";
+    settings.DateSeparator = u'\u00B7';
+    settings.TimeSeparator = u'\u02D0';
+    const TDateTime value = EncodeDate(2024, 3, 5) + EncodeTime(7, 8, 9, 0);
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss", value, settings), "2024\u00B703\u00B705 07\u02D008\u02D009");
+    EXPECT_EQ(StrToDateTime("2024\u00B703\u00B705 07\u02D008\u02D009", settings), value);
+    EXPECT_EQ(StrToDate("2024\u00B73\u00B75", settings), EncodeDate(2024, 3, 5));
+    TDateTime unused;
+    EXPECT_FALSE(TryStrToDate("2024\u00B703/05", unused, settings));
+}

@@ -271,3 +271,86 @@ TEST(FloatText, FloatToStrMatchesTheGeneralFormatEverywhere) {
         EXPECT_EQ(FloatToStr(v, comma), FloatToStrF(v, TFloatFormat::ffGeneral, 15, 0, comma)) << v;
     }
 }
+
+namespace {
+
+// Values of a fixed pseudo-random spread of magnitudes and digits, with some that sit on the edges
+// of the general format.
+std::vector<double> FloatSpread() {
+    std::vector<double> values = {0.1,    0.3,     49.75,  -87.0,   1e14,   1e15,   123456789012345.0,
+                                  1234567890123456.0,   0.0001, 0.00012, 0.00001, -0.000123456789012345,
+                                  1.0000000000000050,   2.5e-5, 1e300,  -1e-300, 0.1 + 0.2,  100.0, 0.0, -0.0};
+    std::uint64_t state = 7;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double mantissa = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const int digits = static_cast<int>(state % 17);
+        const double scale = std::pow(10.0, static_cast<int>((state >> 5) % 24) - 8);
+        const double value = std::round(mantissa * std::pow(10.0, digits)) / std::pow(10.0, digits) * scale;
+        values.push_back(state & 1 ? -value : value);
+    }
+    return values;
+}
+
+// The general format of 15 digits rebuilt from the exponent format, which rounds the same digits
+// without any shortcut: plain text, or "E" where the general format needs an exponent.
+String GeneralFromExponent(double value, const TFormatSettings& settings) {
+    const String scientific = FloatToStrF(value, TFloatFormat::ffExponent, 15, 0, settings);  // -d,dddE+x
+    const std::size_t e = scientific.find('E');
+    const bool negative = scientific[0] == '-';
+    String digits;
+    for (char c : scientific.substr(0, e))
+        if (c >= '0' && c <= '9') digits += c;
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.empty()) return "0";
+    const int integerDigits = std::stoi(scientific.substr(e + 1)) + 1;
+    if (integerDigits > 15 || integerDigits < -3) return "E";
+    String text = negative ? "-" : "";
+    if (integerDigits <= 0) {
+        text += "0";
+        digits.insert(0, -integerDigits, '0');
+    } else {
+        if (static_cast<int>(digits.size()) < integerDigits) digits.append(integerDigits - digits.size(), '0');
+        text += digits.substr(0, integerDigits);
+        digits.erase(0, integerDigits);
+    }
+    if (!digits.empty()) {
+        AppendChar(text, settings.DecimalSeparator);
+        text += digits;
+    }
+    return text;
+}
+
+}  // namespace
+
+// Float fields write FloatToStrF's general format of 15 digits, which takes a shortcut for plain values.
+TEST(FloatText, GeneralFormatShortcutMatchesTheExponentFormatsDigits) {
+    for (const TFormatSettings& settings : {TFormatSettings::Invariant(), CommaDecimals()}) {
+        for (double v : FloatSpread()) {
+            const String general = FloatToStrF(v, TFloatFormat::ffGeneral, 15, 0, settings);
+            const String expected = GeneralFromExponent(v, settings);
+            if (expected == "E") {
+                EXPECT_NE(general.find('E'), String::npos) << general;
+            } else {
+                EXPECT_EQ(general, expected) << v;
+            }
+        }
+    }
+}
+
+// StrToFloat reads plain text directly; a leading blank sends the same text down the general path.
+TEST(FloatText, PlainTextReadsAsTheGeneralPathReadsIt) {
+    std::vector<String> texts = {"0", "-0", "+0.0", "5.", ".5", "-.5", "00012.50", "1.5.2", "-", "+", ".", "-+1",
+                                 "0.1000000000000000055511151231257827", "9007199254740993", String(400, '9'),
+                                 "0." + String(400, '0') + "1"};
+    for (double v : FloatSpread()) texts.push_back(FloatToStr(v));
+    for (const String& text : texts) {
+        Extended plain = -99, general = -99;
+        const bool plainRead = TryStrToFloat(text, plain);
+        EXPECT_EQ(plainRead, TryStrToFloat(" " + text, general)) << text;
+        if (plainRead) {
+            EXPECT_EQ(plain, general) << text;
+            EXPECT_EQ(std::signbit(plain), std::signbit(general)) << text;
+        }
+    }
+}
