@@ -251,7 +251,7 @@ TEST(CurrencyText, FromDoubleRoundsHalfAwayFromZero) {
     EXPECT_THROW(Currency::FromDouble(std::nan("")), EInvalidOp);
 }
 
-// FloatToStr takes a shortcut for plain numbers; it must give what the general format gives.
+// FloatToStr is the general format with 15 digits, whatever the value.
 TEST(FloatText, FloatToStrMatchesTheGeneralFormatEverywhere) {
     std::vector<double> values = {0.1,    0.3,     49.75,  -87.0,   1e14,   1e15,   123456789012345.0,
                                   1234567890123456.0,   0.0001, 0.00012, 0.00001, -0.000123456789012345,
