@@ -138,28 +138,6 @@ int CompareNull(Kind left, Kind right, Op op) {
 
 using A = VariantAccess;
 
-// The value of an integer variant read in place; other types convert.
-Int64 IntegerOf(const Variant& v) {
-    switch (v.VType()) {
-    case varSmallint:
-        return A::BitsAs<SmallInt>(v);
-    case varInteger:
-        return A::BitsAs<Integer>(v);
-    case varShortInt:
-        return A::BitsAs<ShortInt>(v);
-    case varByte:
-        return A::BitsAs<Byte>(v);
-    case varWord:
-        return A::BitsAs<Word>(v);
-    case varLongWord:
-        return A::BitsAs<LongWord>(v);
-    case varInt64:
-        return A::BitsAs<Int64>(v);
-    default:
-        return v.AsInt64();
-    }
-}
-
 // Texts of the same string type compare in place; others as UTF-8 or, with an OleStr, as UTF-16.
 int CompareStrings(const Variant& a, const Variant& b) {
     if (a.VType() == b.VType()) {
@@ -223,7 +201,7 @@ int Compare(const Variant& a, const Variant& b, Op op) {
         return left == kEmpty ? (right == kEmpty ? 0 : -1) : 1;
     case kLongInt:
     case kInt64:
-        return Sign(IntegerOf(a), IntegerOf(b));
+        return Sign(a.AsInt64(), b.AsInt64());
     case kBoolean:
         return Sign(a.AsBoolean(), b.AsBoolean());
     case kFloat:
