@@ -299,33 +299,23 @@ void TField::PropertyChanged(bool LayoutAffected) {
 // A label equal to the field name is no label of its own.
 void TField::SetDisplayLabel(const String& Value) {
     String label = Value == FFieldName ? String() : Value;
-    if (label == FDisplayLabel) return;
-    FDisplayLabel = label;
-    PropertyChanged(true);
+    ChangeProperty(FDisplayLabel, label, true);
 }
 
 void TField::SetDisplayWidth(Integer Value) {
-    if (Value == FDisplayWidth) return;
-    FDisplayWidth = Value;
-    PropertyChanged(true);
+    ChangeProperty(FDisplayWidth, Value, true);
 }
 
 void TField::SetAlignment(TAlignment Value) {
-    if (Value == FAlignment) return;
-    FAlignment = Value;
-    PropertyChanged(false);
+    ChangeProperty(FAlignment, Value, false);
 }
 
 void TField::SetVisible(bool Value) {
-    if (Value == FVisible) return;
-    FVisible = Value;
-    PropertyChanged(true);
+    ChangeProperty(FVisible, Value, true);
 }
 
 void TField::SetReadOnly(bool Value) {
-    if (Value == FReadOnly) return;
-    FReadOnly = Value;
-    PropertyChanged(true);
+    ChangeProperty(FReadOnly, Value, true);
 }
 
 bool TField::GetCanModify() const {

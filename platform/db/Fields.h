@@ -190,6 +190,13 @@ protected:
     virtual void Bind(bool Binding);
     void DataChanged();
     void PropertyChanged(bool LayoutAffected);
+    // Stores a display property's new value and tells the dataset, when the value differs.
+    template <class T>
+    void ChangeProperty(T& Property, const T& Value, bool LayoutAffected) {
+        if (Property == Value) return;
+        Property = Value;
+        PropertyChanged(LayoutAffected);
+    }
     virtual Integer GetDefaultWidth() const { return 10; }
     // "(Memo)" for a memo field, in capitals when it holds a value.
     String GetClassDesc();

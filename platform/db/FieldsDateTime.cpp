@@ -61,9 +61,7 @@ Variant TDateTimeField::GetAsVariant() {
 void TDateTimeField::SetVarValue(const Variant& Value) { SetAsDateTime(VarToDateTime(Value)); }
 
 void TDateTimeField::SetDisplayFormat(const String& Value) {
-    if (Value == FDisplayFormat) return;
-    FDisplayFormat = Value;
-    PropertyChanged(false);
+    ChangeProperty(FDisplayFormat, Value, false);
 }
 
 // Without a display format a date shows the short date format, a time the long time format and a
@@ -133,9 +131,7 @@ Variant TSQLTimeStampField::GetAsVariant() {
 void TSQLTimeStampField::SetVarValue(const Variant& Value) { SetAsSQLTimeStamp(VarToSQLTimeStamp(Value)); }
 
 void TSQLTimeStampField::SetDisplayFormat(const String& Value) {
-    if (Value == FDisplayFormat) return;
-    FDisplayFormat = Value;
-    PropertyChanged(false);
+    ChangeProperty(FDisplayFormat, Value, false);
 }
 
 void TSQLTimeStampField::GetText(String& Text, bool DisplayText) {

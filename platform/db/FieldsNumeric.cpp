@@ -26,15 +26,11 @@ void TNumericField::Create(TComponent* AOwner) {
 }
 
 void TNumericField::SetDisplayFormat(const String& Value) {
-    if (Value == FDisplayFormat) return;
-    FDisplayFormat = Value;
-    PropertyChanged(false);
+    ChangeProperty(FDisplayFormat, Value, false);
 }
 
 void TNumericField::SetEditFormat(const String& Value) {
-    if (Value == FEditFormat) return;
-    FEditFormat = Value;
-    PropertyChanged(false);
+    ChangeProperty(FEditFormat, Value, false);
 }
 
 const String& TNumericField::TextFormat(bool DisplayText) const {
@@ -357,17 +353,13 @@ Variant TFloatField::GetAsVariant() {
 void TFloatField::SetVarValue(const Variant& Value) { SetAsFloat(Value.AsDouble()); }
 
 void TFloatField::SetCurrency(bool Value) {
-    if (Value == FCurrency) return;
-    FCurrency = Value;
-    PropertyChanged(false);
+    ChangeProperty(FCurrency, Value, false);
 }
 
 // The platform keeps the precision between 2 and 15 significant digits.
 void TFloatField::SetPrecision(Integer Value) {
     Value = std::clamp(Value, 2, 15);
-    if (Value == FPrecision) return;
-    FPrecision = Value;
-    PropertyChanged(false);
+    ChangeProperty(FPrecision, Value, false);
 }
 
 void TFloatField::GetText(String& Text, bool DisplayText) {
@@ -455,16 +447,12 @@ Variant TBCDField::GetAsVariant() {
 void TBCDField::SetVarValue(const Variant& Value) { SetAsCurrency(Value.AsCurrency()); }
 
 void TBCDField::SetCurrency(bool Value) {
-    if (Value == FCurrency) return;
-    FCurrency = Value;
-    PropertyChanged(false);
+    ChangeProperty(FCurrency, Value, false);
 }
 
 void TBCDField::SetPrecision(Integer Value) {
     Value = std::clamp(Value, 0, 32);
-    if (Value == FPrecision) return;
-    FPrecision = Value;
-    PropertyChanged(false);
+    ChangeProperty(FPrecision, Value, false);
 }
 
 // Room for the digits, the sign and the decimal separator.
@@ -565,16 +553,12 @@ Variant TFMTBCDField::GetAsVariant() {
 void TFMTBCDField::SetVarValue(const Variant& Value) { SetAsBCD(VarToBcd(Value)); }
 
 void TFMTBCDField::SetCurrency(bool Value) {
-    if (Value == FCurrency) return;
-    FCurrency = Value;
-    PropertyChanged(false);
+    ChangeProperty(FCurrency, Value, false);
 }
 
 void TFMTBCDField::SetPrecision(Integer Value) {
     Value = std::clamp(Value, 0, 64);
-    if (Value == FPrecision) return;
-    FPrecision = Value;
-    PropertyChanged(false);
+    ChangeProperty(FPrecision, Value, false);
 }
 
 void TFMTBCDField::GetText(String& Text, bool DisplayText) {
