@@ -4,21 +4,13 @@
 #include <limits>
 #include <vector>
 
+#include "ConvertErrorOf.h"
 #include "platform/rtl/SysUtils.h"
 
 using namespace platform;
+using platform::test::ErrorOf;
 
 namespace {
-
-template <class F>
-String ErrorOf(F action) {
-    try {
-        action();
-    } catch (const EConvertError& e) {
-        return e.Message();
-    }
-    return "no error";
-}
 
 // The invariant settings with day-month-year dates separated by dots.
 TFormatSettings DayFirst() {
