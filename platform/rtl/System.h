@@ -3,6 +3,8 @@
 
 #include <compare>
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -195,6 +197,51 @@ void FreeAndNil(T*& object) {
     object = nullptr;
     if (old != nullptr) old->Free();
 }
+
+// An owning pointer for an object made with New: it calls Free() on every exit from its scope.
+//
+//     auto data = MakeOwned<TLumoData>(nullptr);
+//     data->Open();   // freed even when Open raises
+struct TFreeDeleter {
+    void operator()(TObject* object) const { object->Free(); }
+};
+
+template <class T>
+using TOwned = std::unique_ptr<T, TFreeDeleter>;
+
+template <class T, class... Args>
+TOwned<T> MakeOwned(Args&&... args) {
+    return TOwned<T>(New<T>(std::forward<Args>(args)...));
+}
+
+// The platform's try/finally: runs the restore code once on every exit from the scope.
+//
+//     DisableControls();
+//     TFinally restore([&] { EnableControls(); });
+//
+// A restore that raises while the scope is left by an exception is dropped, so that the first
+// exception goes on (the platform replaces it; C++ cannot carry two); on a normal exit it raises.
+template <class Restore>
+class [[nodiscard]] TFinally {
+public:
+    explicit TFinally(Restore restore) : FRestore(std::move(restore)) {}
+    TFinally(const TFinally&) = delete;
+    TFinally& operator=(const TFinally&) = delete;
+    ~TFinally() noexcept(false) {
+        if (std::uncaught_exceptions() == FUncaught) {
+            FRestore();
+            return;
+        }
+        try {
+            FRestore();
+        } catch (...) {
+        }
+    }
+
+private:
+    Restore FRestore;
+    int FUncaught = std::uncaught_exceptions();
+};
 
 // The platform's "is": true when object is non-null and of class T or a descendant.
 template <class T>

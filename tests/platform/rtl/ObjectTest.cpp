@@ -90,6 +90,45 @@ TEST(ObjectModel, ClassReferencesKnowTheirAncestryAndBuildTheNamedClass) {
     plain->Free();
 }
 
+TEST(ObjectModel, OwnedObjectsAreFreedOnEveryExit) {
+    trace.clear();
+    {
+        auto shape = MakeOwned<TCircle>();
+        EXPECT_EQ(trace.size(), 2u);
+    }
+    EXPECT_EQ(trace.back(), "TShape.Destroy");
+
+    trace.clear();
+    EXPECT_THROW(
+        {
+            auto shape = MakeOwned<TCircle>();
+            throw EConvertError("later");
+        },
+        EConvertError);
+    EXPECT_EQ(trace.back(), "TShape.Destroy");
+}
+
+TEST(ObjectModel, FinallyRestoresOnceAndKeepsTheFirstException) {
+    int restored = 0;
+    {
+        TFinally restore([&] { ++restored; });
+    }
+    EXPECT_EQ(restored, 1);
+
+    // A restore that raises on a normal exit raises; while an exception unwinds, the first one wins.
+    EXPECT_THROW({ TFinally restore([] { throw EConvertError("restore"); }); }, EConvertError);
+    try {
+        TFinally restore([&] {
+            ++restored;
+            throw EConvertError("restore");
+        });
+        throw EInvalidCast("first");
+    } catch (const EInvalidCast& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    EXPECT_EQ(restored, 2);
+}
+
 TEST(UnitTable, InitializesInOrderAndFinalizesInReverse) {
     static std::vector<std::string> steps;
     steps.clear();
