@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* SDataNotReaded = "Cannot perform this operation when dataset cannot being readed";
 constexpr const char* SDataNotStored = "Cannot perform this operation when dataset cannot being stored";
+constexpr const char* SInRecordOperation =
+    "Cannot open, close, post, cancel or delete while a record handler of this dataset is running";
 
 // A parent or master without a current row, or inserting one, leaves its dependent without rows.
 bool HasNoCurrentRow(TDataSet* DataSet) { return DataSet->IsEmpty() || DataSet->GetState() == dsInsert; }
@@ -102,6 +104,10 @@ void TLumoCustomData::CheckDataStored() {
     if (!GetDataStored()) DatabaseError(SDataNotStored, this);
 }
 
+void TLumoCustomData::CheckNoRecordOperation() {
+    if (FRecordOperations > 0) DatabaseError(SInRecordOperation, this);
+}
+
 // ---- Row count -----------------------------------------------------------------------------------
 
 bool TLumoCustomData::IsParentOrMasterWithoutRow() {
@@ -112,7 +118,7 @@ bool TLumoCustomData::IsParentOrMasterWithoutRow() {
 Integer TLumoCustomData::CountRecords() {
     Integer count = 0;
     if (IsParentOrMasterWithoutRow()) return count;
-    DoOnCountRecords(count);
+    RecordOperation([&] { DoOnCountRecords(count); });
     return count;
 }
 

@@ -475,6 +475,10 @@ public:
     void LoadFromFile(const platform::String& FileName, bool Append);
     void SaveToFile(const platform::String& FileName, bool Sorted);
     void SetActive(bool Value) override;
+    void Post() override;
+    void Cancel() override;
+    using platform::TDataSet::Delete;
+    void Delete() override;
 
     // ---- Properties ----
     TLumoDataAssign* GetDataAssign() const { return FDataAssign; }
@@ -613,6 +617,17 @@ private:
     friend class TLumoIndexList;
     friend class TLumoBlobStream;
 
+    // Runs a record operation of the source (Call fires a DoOn... method). While one runs, the calls
+    // that would free or replace what it uses (the buffers, the fields, the row being posted) are
+    // refused by CheckNoRecordOperation.
+    template <class F>
+    decltype(auto) RecordOperation(F&& Call) {
+        ++FRecordOperations;
+        platform::TFinally done([this] { --FRecordOperations; });
+        return Call();
+    }
+    void CheckNoRecordOperation();
+
     // The value slot of a field in a record buffer.
     platform::Variant& FieldSlot(platform::TRecordBuffer Buffer, platform::TField* Field);
     platform::Integer SlotCount() const;
@@ -688,6 +703,7 @@ private:
     bool FAllowSaving = false;
     bool FFieldChange = false;
     bool FDataChanged = false;
+    platform::Integer FRecordOperations = 0;
 };
 
 // The published dataset: an application answers its record events in handlers.

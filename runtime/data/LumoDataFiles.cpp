@@ -43,6 +43,7 @@ void TLumoCustomData::DoAfterOpen() {
 }
 
 void TLumoCustomData::SetActive(bool Value) {
+    if (Value != GetActive()) CheckNoRecordOperation();
     if (!GetComponentState().Contains(csReading) && !Value && GetActive() && !FFileName.empty() && !IsDesigning()) {
         if (GetState() == dsEdit || GetState() == dsInsert || GetState() == dsSetKey) Cancel();
         try {

@@ -190,7 +190,7 @@ Integer TLumoCustomData::CompareRecords(Integer Index1, Integer Index2) {
     Integer count = GetIndexFieldCount();
     if (count == 0) {
         result = Index1 - Index2;
-        DoOnCompareRecords(Index1, Index2, result);
+        RecordOperation([&] { DoOnCompareRecords(Index1, Index2, result); });
     } else {
         struct TIndexFieldState {
             bool& State;
@@ -200,8 +200,10 @@ Integer TLumoCustomData::CompareRecords(Integer Index1, Integer Index2) {
         Variant value2;
         for (Integer i = 0; i < count && result == 0; ++i) {
             TField* field = GetIndexField(i);
-            DoOnGetFieldData(Index1, field, value1);
-            DoOnGetFieldData(Index2, field, value2);
+            RecordOperation([&] {
+                DoOnGetFieldData(Index1, field, value1);
+                DoOnGetFieldData(Index2, field, value2);
+            });
             result = CompareValues(value1, value2);
             if (GetIndexDescField(i)) result = Negate(result);
         }
