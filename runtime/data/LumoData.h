@@ -119,6 +119,11 @@ public:
     bool GetFileNameStored() const { return FFileNameStored; }
     void SetFileNameStored(bool Value) { FFileNameStored = Value; }
 
+    // Raises when text written with these settings could not be read back: a delimiter equal to
+    // the quote character, a line break or a half of a surrogate pair as either of them, or a date
+    // format without day or month.
+    void CheckReadable() const;
+
     bool IsDateFormatStored() const;
     bool IsDateSeparatorStored() const;
     bool IsDecimalSeparatorStored() const;
@@ -150,6 +155,17 @@ public:
     // The lines go to form files as "Strings" or "Storage" as the owning dataset's DataStorage
     // says; either is read back whatever it says.
     void DefineProperties(platform::TFiler* Filer) override;
+    // The string list's assignment; from another packet it takes its delimiter and quote character.
+    void Assign(platform::TPersistent* Source) override;
+
+    // The packet's delimiter and quote character: any character of the Basic Multilingual Plane,
+    // written into the text as UTF-8 (the Text forms). An ASCII one is also the string list's own.
+    platform::Char GetDelimiter() const { return FDelimiter; }
+    void SetDelimiter(platform::Char Value);
+    platform::Char GetQuoteChar() const { return FQuoteChar; }
+    void SetQuoteChar(platform::Char Value);
+    const platform::String& GetDelimiterText() const { return FDelimiterText; }
+    const platform::String& GetQuoteText() const { return FQuoteText; }
 
 protected:
     virtual TLumoDataFormat* CreateSaveFormat();
@@ -201,6 +217,10 @@ private:
     TLumoDataStorage GetDataStorage() const;
     bool HasDataToWrite(platform::TFiler* Filer) const;
 
+    platform::Char FDelimiter = u',';
+    platform::Char FQuoteChar = u'"';
+    platform::String FDelimiterText = ",";
+    platform::String FQuoteText = "\"";
     bool FHeaderRow = true;
     platform::Char FDecimalSeparator = 0;
     platform::Char FDateSeparator = 0;

@@ -2,6 +2,7 @@
 // and ZIP archive entries, and the dataset's factories and properties for them.
 #include <cstdlib>
 
+#include "platform/db/DBConsts.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/ZLib.h"
@@ -26,10 +27,34 @@ void Using(T* Object, F&& Use) {
     Object->Free();
 }
 
-// The string list keeps its delimiter and quote character as single bytes of its UTF-8 text.
-char ListChar(Char Value, const char* Role) {
-    if (Value > 0x7F) throw EConvertError(Format("The packet %s must be an ASCII character", {Role}));
-    return static_cast<char>(Value);
+constexpr const char* SUnreadableFormat = "Data packets with %s cannot be read back";
+
+bool IsSurrogate(Char Value) { return Value >= 0xD800 && Value <= 0xDFFF; }
+
+bool IsLineBreak(Char Value) { return Value == u'\r' || Value == u'\n'; }
+
+// The UTF-8 text of one character of the Basic Multilingual Plane.
+String CharText(Char Value, const char* Role) {
+    if (IsSurrogate(Value))
+        throw EConvertError(Format("The packet %s must be a character of the Basic Multilingual Plane", {Role}));
+    return WideToUTF8(std::u16string_view(&Value, 1));
+}
+
+// Whether a date format names the day and the month (quoted text does not count).
+bool NamesDayAndMonth(const String& DateFormat) {
+    bool day = false, month = false;
+    char quote = 0;
+    for (char c : DateFormat) {
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else {
+            day = day || c == 'd' || c == 'D';
+            month = month || c == 'm' || c == 'M';
+        }
+    }
+    return day && month;
 }
 
 // The length in front of a "Storage" block: signed 32-bit, little-endian.
@@ -100,6 +125,19 @@ Char TLumoDataFormat::GetTimeSeparator() const {
     return FTimeSeparator == 0 ? FormatSettings.TimeSeparator : FTimeSeparator;
 }
 
+void TLumoDataFormat::CheckReadable() const {
+    const char* problem = nullptr;
+    if (FDelimiter == FQuoteChar)
+        problem = "the same delimiter and quote character";
+    else if (IsLineBreak(FDelimiter) || IsLineBreak(FQuoteChar))
+        problem = "a line break as delimiter or quote character";
+    else if (IsSurrogate(FDelimiter) || IsSurrogate(FQuoteChar))
+        problem = "half of a surrogate pair as delimiter or quote character";
+    else if (!NamesDayAndMonth(GetDateFormat()))
+        problem = "a date format without day or month";
+    if (problem != nullptr) DatabaseErrorFmt(SUnreadableFormat, {String(problem)});
+}
+
 bool TLumoDataFormat::IsDateFormatStored() const { return FFileNameStored || !FDateFormat.empty(); }
 bool TLumoDataFormat::IsDateSeparatorStored() const { return FFileNameStored || FDateSeparator != 0; }
 bool TLumoDataFormat::IsDecimalSeparatorStored() const { return FFileNameStored || FDecimalSeparator != 0; }
@@ -123,12 +161,36 @@ void TLumoDataPacket::Destroy() {
     inherited::Destroy();
 }
 
+void TLumoDataPacket::Assign(TPersistent* Source) {
+    inherited::Assign(Source);
+    if (auto* packet = dynamic_cast<TLumoDataPacket*>(Source)) {
+        SetDelimiter(packet->FDelimiter);
+        SetQuoteChar(packet->FQuoteChar);
+    } else if (auto* lines = dynamic_cast<TStrings*>(Source)) {
+        SetDelimiter(static_cast<Byte>(lines->GetDelimiter()));
+        SetQuoteChar(static_cast<Byte>(lines->GetQuoteChar()));
+    }
+}
+
+void TLumoDataPacket::SetDelimiter(Char Value) {
+    FDelimiterText = CharText(Value, "delimiter");
+    FDelimiter = Value;
+    if (Value < 0x80) inherited::SetDelimiter(static_cast<char>(Value));
+}
+
+void TLumoDataPacket::SetQuoteChar(Char Value) {
+    FQuoteText = CharText(Value, "quote character");
+    FQuoteChar = Value;
+    if (Value < 0x80) inherited::SetQuoteChar(static_cast<char>(Value));
+}
+
 TLumoDataFormat* TLumoDataPacket::CreateSaveFormat() { return New<TLumoDataFormat>(); }
 
 void TLumoDataPacket::InitDataFormat(TLumoDataFormat* DataFormat) {
     if (DataFormat == nullptr) return;
-    SetDelimiter(ListChar(DataFormat->GetDelimiter(), "delimiter"));
-    SetQuoteChar(ListChar(DataFormat->GetQuoteChar(), "quote character"));
+    DataFormat->CheckReadable();
+    SetDelimiter(DataFormat->GetDelimiter());
+    SetQuoteChar(DataFormat->GetQuoteChar());
     FHeaderRow = DataFormat->GetHeaderRow();
     FDecimalSeparator = DataFormat->GetDecimalSeparator();
     FDateSeparator = DataFormat->GetDateSeparator();
@@ -340,8 +402,8 @@ void PublishDataPacketProperties() {
 
     using P = TLumoDataPacket;
     Published<P>()
-        .Property("Delimiter", &P::GetDelimiter, &P::SetDelimiter).Default(',')
-        .Property("QuoteChar", &P::GetQuoteChar, &P::SetQuoteChar).Default('"')
+        .Property("Delimiter", &P::GetDelimiter, &P::SetDelimiter).Default(u',')
+        .Property("QuoteChar", &P::GetQuoteChar, &P::SetQuoteChar).Default(u'"')
         .Property("HeaderRow", &P::GetHeaderRow, &P::SetHeaderRow).Default(true)
         .Property("DecimalSeparator", &P::GetDecimalSeparator, &P::SetDecimalSeparator)
         .Property("DateSeparator", &P::GetDateSeparator, &P::SetDateSeparator)
