@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace platform {
@@ -101,20 +102,6 @@ public:
 private:
     zipFile FHandle;
 };
-
-// A new, empty file beside Path, created with the permissions an ordinary new file gets.
-String CreateTempFileBeside(const String& path) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        String name = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        int fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
-        if (fd >= 0) {
-            close(fd);
-            return name;
-        }
-        if (errno != EEXIST) break;
-    }
-    RaiseZip("Cannot create a temporary file beside " + Quoted(path) + ": " + std::strerror(errno));
-}
 
 } // namespace
 
@@ -368,23 +355,19 @@ void TZipFile::Delete(Integer Index) {
 }
 
 void TZipFile::WriteArchive() {
-    String tempName = CreateTempFileBeside(FZipFileName);
     try {
-        TWriteHandle target(zipOpen64(tempName.c_str(), APPEND_STATUS_CREATE));
-        if (target.Get() == nullptr) RaiseZip("Cannot create archive " + Quoted(tempName));
+        TFileReplacement archive(FZipFileName);
+        TWriteHandle target(zipOpen64(archive.GetTempName().c_str(), APPEND_STATUS_CREATE));
+        if (target.Get() == nullptr) RaiseZip("Cannot create archive " + Quoted(archive.GetTempName()));
         for (const TEntry& entry : FEntries)
             if (entry.InArchive)
                 FReader->CopyRawEntry(entry, target.Get());
             else
                 WriteNewEntry(entry, target.Get());
         if (target.Close() != ZIP_OK) RaiseWriteError(FZipFileName);
-        struct stat old {};
-        if (stat(FZipFileName.c_str(), &old) == 0) chmod(tempName.c_str(), old.st_mode & 07777);
-        if (std::rename(tempName.c_str(), FZipFileName.c_str()) != 0)
-            RaiseZip("Cannot replace archive " + Quoted(FZipFileName) + ": " + std::strerror(errno));
-    } catch (...) {
-        std::remove(tempName.c_str());
-        throw;
+        archive.Commit();
+    } catch (const EFCreateError& error) {
+        RaiseZip("Cannot write archive " + Quoted(FZipFileName) + ": " + error.Message());
     }
 }
 

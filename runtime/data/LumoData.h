@@ -674,6 +674,8 @@ private:
     bool KeepsPacketText();
     // FileName's copy in the archive when there is one, else the file itself.
     bool BoundFileExists(const platform::String& FileName);
+    // The archive entry name of a file name; refuses one without a file part.
+    platform::String EntryNameOf(const platform::String& FileName);
     void WritePacketFile(const platform::String& FileName);
 
     bool FReadOnly = false;

@@ -1,4 +1,5 @@
 // Packet files and ZIP archives: the file a dataset loads when it opens and saves when it closes.
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/SysUtils.h"
 #include "runtime/data/LumoData.h"
 
@@ -6,15 +7,59 @@ using namespace platform;
 
 namespace lumo {
 
+namespace {
+
+// The lines and settings of a packet, put back when the copy goes out of scope undropped.
+class TPacketCopy {
+public:
+    explicit TPacketCopy(TLumoDataPacket* Packet) : FPacket(Packet), FCopy(MakeOwned<TLumoDataPacket>()) {
+        FCopy->Assign(Packet);
+        CopySettings(Packet, FCopy.get());
+    }
+    TPacketCopy(const TPacketCopy&) = delete;
+    TPacketCopy& operator=(const TPacketCopy&) = delete;
+    ~TPacketCopy() {
+        if (FCopy == nullptr) return;
+        FPacket->Assign(FCopy.get());
+        CopySettings(FCopy.get(), FPacket);
+    }
+    void Drop() { FCopy.reset(); }
+
+private:
+    // What the string list's assignment leaves out.
+    static void CopySettings(TLumoDataPacket* From, TLumoDataPacket* To) {
+        To->SetHeaderRow(From->GetHeaderRow());
+        To->SetDecimalSeparator(From->GetDecimalSeparator());
+        To->SetDateSeparator(From->GetDateSeparator());
+        To->SetTimeSeparator(From->GetTimeSeparator());
+        To->SetDateFormat(From->GetDateFormat());
+        To->SetTimeFormat(From->GetTimeFormat());
+    }
+
+    TLumoDataPacket* FPacket;
+    TOwned<TLumoDataPacket> FCopy;
+};
+
+}  // namespace
+
 bool TLumoCustomData::IsDesigning() const { return GetComponentState().Contains(csDesigning); }
 
 bool TLumoCustomData::KeepsPacketText() {
     return (FFileName.empty() || IsDesigning()) && GetDataStored();
 }
 
+// The file part of a path with either separator: an archive entry never carries a folder.
+String TLumoCustomData::EntryNameOf(const String& FileName) {
+    std::size_t separator = FileName.find_last_of("/\\");
+    String name = separator == String::npos ? FileName : FileName.substr(separator + 1);
+    if (name.empty() || name == "." || name == "..")
+        DatabaseErrorFmt("File name '%s' names no file for an archive entry", {FileName}, this);
+    return name;
+}
+
 bool TLumoCustomData::BoundFileExists(const String& FileName) {
     if (FileName == FFileName && !FZipFileName.empty())
-        return FDataPacket->FileExistsInZipFile(FZipFileName, ExtractFileName(FileName));
+        return FDataPacket->FileExistsInZipFile(FZipFileName, EntryNameOf(FileName));
     return FileExists(FileName);
 }
 
@@ -62,27 +107,24 @@ void TLumoCustomData::SetActive(bool Value) {
 void TLumoCustomData::LoadFromFile(const String& FileName, bool Append) {
     if (FOpeningFile) return;
     if (IsDesigning() && !GetDataStored()) return;
+    String name = FileName.empty() ? FFileName : FileName;
+    bool fromArchive = !name.empty() && name == FFileName && !FZipFileName.empty();
+    String entryName = fromArchive ? EntryNameOf(name) : String();  // a refused name changes nothing
     FOpeningFile = true;
-    try {
-        FAllowSaving = false;
-        String name = FileName.empty() ? FFileName : FileName;
-        if (!name.empty() && BoundFileExists(name)) {
-            FDataPacket->Clear();
-            FDataPacket->InitDataFormat(FDataFormat);
-            if (name == FFileName && !FZipFileName.empty())
-                FDataPacket->LoadFromZipFile(FZipFileName, ExtractFileName(name));
-            else
-                FDataPacket->LoadFromFile(name);
-        }
-        if (FDataPacket->GetCount() > 0) LoadDataPacket(Append);
-        FDataChanged = false;
-        FAllowSaving = true;
-        if (!KeepsPacketText()) FDataPacket->Clear();
-    } catch (...) {
-        FOpeningFile = false;
-        throw;
+    TFinally opened([this] { FOpeningFile = false; });
+    FAllowSaving = false;
+    if (!name.empty() && BoundFileExists(name)) {
+        FDataPacket->Clear();
+        FDataPacket->InitDataFormat(FDataFormat);
+        if (fromArchive)
+            FDataPacket->LoadFromZipFile(FZipFileName, entryName);
+        else
+            FDataPacket->LoadFromFile(name);
     }
-    FOpeningFile = false;
+    if (FDataPacket->GetCount() > 0) LoadDataPacket(Append);
+    FDataChanged = false;
+    FAllowSaving = true;
+    if (!KeepsPacketText()) FDataPacket->Clear();
 }
 
 void TLumoCustomData::SaveToFile(const String& FileName, bool Sorted) {
@@ -92,28 +134,27 @@ void TLumoCustomData::SaveToFile(const String& FileName, bool Sorted) {
     if (name.empty() && !FFileName.empty() && (FDataChanged || !BoundFileExists(FFileName))) name = FFileName;
     if (name.empty()) return;
     if (!FAllowSaving && name == FFileName) return;
-    SaveDataPacket(Sorted);
-    if (name == FFileName && !FZipFileName.empty())
-        FDataPacket->SaveToZipFile(FZipFileName, ExtractFileName(name), FZipRetention);
-    else
-        WritePacketFile(name);
+    bool toArchive = name == FFileName && !FZipFileName.empty();
+    String entryName = toArchive ? EntryNameOf(name) : String();
+    {
+        // A save that fails leaves the packet as it was, so that no later open loads its rows.
+        TPacketCopy before(FDataPacket);
+        SaveDataPacket(Sorted);
+        if (toArchive)
+            FDataPacket->SaveToZipFile(FZipFileName, entryName, FZipRetention);
+        else
+            WritePacketFile(name);
+        before.Drop();
+    }
     if (!KeepsPacketText()) FDataPacket->Clear();
 }
 
 // The packet goes to a file of its own first and replaces the old one only when it is complete, so
 // that a failed write loses nothing.
 void TLumoCustomData::WritePacketFile(const String& FileName) {
-    String written = FileName + ".~tmp";
-    try {
-        FDataPacket->SaveToFile(written);
-    } catch (...) {
-        DeleteFile(written);
-        throw;
-    }
-    if (!RenameFile(written, FileName)) {
-        DeleteFile(written);
-        throw EFCreateError(Format("Cannot create file \"%s\". %s", {FileName, "The file could not be replaced"}));
-    }
+    TFileReplacement file(FileName);
+    FDataPacket->SaveToFile(file.GetTempName());
+    file.Commit();
 }
 
 }  // namespace lumo

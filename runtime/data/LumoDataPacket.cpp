@@ -81,6 +81,19 @@ Integer LastEntryNamed(TZipFile* Zip, const String& FileName, Integer From) {
     return -1;
 }
 
+// Deletes from an open archive all but the Retention newest entries named FileName; a negative
+// Retention keeps them all.
+void DeleteOlderEntries(TZipFile* Zip, const String& FileName, Integer Retention) {
+    if (Retention < 0) return;
+    Integer i = Zip->FileCount() - 1;
+    for (; Retention > 0; --Retention, --i) {
+        i = LastEntryNamed(Zip, FileName, i);
+        if (i < 0) return;
+    }
+    for (; i >= 0; --i)
+        if (SameText(Zip->FileName(i), FileName)) Zip->Delete(i);
+}
+
 }  // namespace
 
 // ---- TLumoDataFormat --------------------------------------------------------------------------
@@ -309,20 +322,10 @@ void TLumoDataPacket::WriteStreamData(TStream* Stream) {
 
 void TLumoDataPacket::DeleteFromZipFile(const String& ZipFileName, const String& FileName, Integer Retention) {
     if (Retention < 0 || !FileExists(ZipFileName)) return;
-    Using(New<TZipFile>(), [&](TZipFile* Zip) {
-        Zip->Open(ZipFileName, zmReadWrite);
-        Integer i = Zip->FileCount() - 1;
-        for (; Retention > 0; --Retention, --i) {
-            i = LastEntryNamed(Zip, FileName, i);
-            if (i < 0) {
-                Zip->Close();
-                return;
-            }
-        }
-        for (; i >= 0; --i)
-            if (SameText(Zip->FileName(i), FileName)) Zip->Delete(i);
-        Zip->Close();
-    });
+    auto zip = MakeOwned<TZipFile>();
+    zip->Open(ZipFileName, zmReadWrite);
+    DeleteOlderEntries(zip.get(), FileName, Retention);
+    zip->Close();
 }
 
 bool TLumoDataPacket::FileExistsInZipFile(const String& ZipFileName, const String& FileName) {
@@ -350,17 +353,17 @@ void TLumoDataPacket::LoadFromZipFile(const String& ZipFileName, const String& F
     });
 }
 
+// The retention and the new copy go into one rewrite of the archive: a failed save leaves it as
+// it was.
 void TLumoDataPacket::SaveToZipFile(const String& ZipFileName, const String& FileName, Integer Retention) {
-    DeleteFromZipFile(ZipFileName, FileName, Retention);
-    Using(New<TZipFile>(), [&](TZipFile* Zip) {
-        Zip->Open(ZipFileName, FileExists(ZipFileName) ? zmReadWrite : zmWrite);
-        Using(New<TMemoryStream>(), [&](TMemoryStream* text) {
-            SaveToStream(text);
-            text->SetPosition(0);
-            Zip->Add(text, FileName, zcDeflate);
-        });
-        Zip->Close();
-    });
+    auto zip = MakeOwned<TZipFile>();
+    zip->Open(ZipFileName, FileExists(ZipFileName) ? zmReadWrite : zmWrite);
+    DeleteOlderEntries(zip.get(), FileName, Retention);
+    auto text = MakeOwned<TMemoryStream>();
+    SaveToStream(text.get());
+    text->SetPosition(0);
+    zip->Add(text.get(), FileName, zcDeflate);
+    zip->Close();
 }
 
 // ---- The dataset's packet objects ------------------------------------------------------------

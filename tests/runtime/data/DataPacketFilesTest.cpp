@@ -175,10 +175,11 @@ TEST_F(DataPacketFiles, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(ReadFileText(FFile), "ID,Name\r\n1,Anne\r\n");
 
     FData->FieldByName("Name")->OnGetText = nullptr;
-    std::filesystem::create_directory(FFile + ".~tmp");  // the new text cannot be written
-    EXPECT_ANY_THROW(FData->SaveToFile("", false));
+    {
+        lumo::test::TFileSizeLimit full(20);  // the new text does not fit on the "disk"
+        EXPECT_THROW(FData->SaveToFile("", false), EStreamError);
+    }
     EXPECT_EQ(ReadFileText(FFile), "ID,Name\r\n1,Anne\r\n");
-    std::filesystem::remove(FFile + ".~tmp");
 }
 
 TEST_F(DataPacketFiles, DamagedInputRaisesAndKeepsTheRowsBeforeIt) {
