@@ -103,6 +103,56 @@ private:
     zipFile FHandle;
 };
 
+void PutLittleEndian(Byte* target, std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) target[i] = static_cast<Byte>(value >> (8 * i));
+}
+
+std::uint64_t GetLittleEndian(const Byte* source, int width) {
+    std::uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | source[i];
+    return value;
+}
+
+// The writer gives an archive of 65 535 entries or more only a 16-bit count (0xFFFF, the mark of a
+// zip64 archive) and no zip64 end record unless the offsets need one. Adds the record and its
+// locator in front of the end record, which the writer leaves last (no archive comment).
+void AddZip64EndRecord(const String& path, std::uint64_t entryCount) {
+    constexpr long EndSize = 22, LocatorSize = 20, Zip64EndSize = 56;
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (file == nullptr) RaiseWriteError(path);
+    struct TCloser {
+        std::FILE* File;
+        ~TCloser() { std::fclose(File); }
+    } closer{file};
+    Byte end[EndSize];
+    Byte locator[LocatorSize];
+    if (std::fseek(file, -EndSize, SEEK_END) != 0 || std::fread(end, 1, EndSize, file) != EndSize ||
+        std::memcmp(end, "PK\x05\x06", 4) != 0)
+        RaiseWriteError(path);
+    long endPosition = std::ftell(file) - EndSize;
+    if (endPosition >= LocatorSize && std::fseek(file, endPosition - LocatorSize, SEEK_SET) == 0 &&
+        std::fread(locator, 1, LocatorSize, file) == LocatorSize && std::memcmp(locator, "PK\x06\x07", 4) == 0)
+        return;  // the writer added one for the offsets, with the full count
+    Byte zip64End[Zip64EndSize] = {'P', 'K', 6, 6};
+    PutLittleEndian(zip64End + 4, Zip64EndSize - 12, 8);
+    PutLittleEndian(zip64End + 12, 45, 2);  // version made by and needed: zip64
+    PutLittleEndian(zip64End + 14, 45, 2);
+    PutLittleEndian(zip64End + 24, entryCount, 8);
+    PutLittleEndian(zip64End + 32, entryCount, 8);
+    PutLittleEndian(zip64End + 40, GetLittleEndian(end + 12, 4), 8);  // directory size
+    PutLittleEndian(zip64End + 48, GetLittleEndian(end + 16, 4), 8);  // directory offset
+    std::memset(locator, 0, LocatorSize);
+    std::memcpy(locator, "PK\x06\x07", 4);
+    PutLittleEndian(locator + 8, static_cast<std::uint64_t>(endPosition), 8);
+    PutLittleEndian(locator + 16, 1, 4);  // one disk
+    PutLittleEndian(end + 8, 0xFFFF, 2);
+    PutLittleEndian(end + 10, 0xFFFF, 2);
+    if (std::fseek(file, endPosition, SEEK_SET) != 0 || std::fwrite(zip64End, 1, Zip64EndSize, file) != Zip64EndSize ||
+        std::fwrite(locator, 1, LocatorSize, file) != LocatorSize || std::fwrite(end, 1, EndSize, file) != EndSize ||
+        std::fflush(file) != 0)
+        RaiseWriteError(path);
+}
+
 } // namespace
 
 struct TZipFile::TEntry {
@@ -129,10 +179,17 @@ public:
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;
 
+    // As many entries as the end record counts (its zip64 form where there is one): with exactly
+    // 65 535 entries the 16-bit count is the mark of a zip64 archive, which the library then reads
+    // as a count it does not know.
     std::vector<TEntry> ReadDirectory() {
+        unz_global_info64 global{};
+        if (unzGetGlobalInfo64(FHandle, &global) != UNZ_OK) RaiseDamaged();
         std::vector<TEntry> entries;
-        int code = unzGoToFirstFile(FHandle);
-        for (; code == UNZ_OK; code = unzGoToNextFile(FHandle)) {
+        entries.reserve(static_cast<std::size_t>(std::min<ZPOS64_T>(global.number_entry, 1u << 20)));
+        int code = global.number_entry == 0 ? UNZ_END_OF_LIST_OF_FILE : unzGoToFirstFile(FHandle);
+        for (; code == UNZ_OK;
+             code = entries.size() == global.number_entry ? UNZ_END_OF_LIST_OF_FILE : unzGoToNextFile(FHandle)) {
             TEntry& entry = entries.emplace_back();
             entry.InArchive = true;
             if (unzGetFilePos64(FHandle, &entry.Position) != UNZ_OK ||
@@ -365,6 +422,7 @@ void TZipFile::WriteArchive() {
             else
                 WriteNewEntry(entry, target.Get());
         if (target.Close() != ZIP_OK) RaiseWriteError(FZipFileName);
+        if (FEntries.size() >= 0xFFFF) AddZip64EndRecord(archive.GetTempName(), FEntries.size());
         archive.Commit();
     } catch (const EFCreateError& error) {
         RaiseZip("Cannot write archive " + Quoted(FZipFileName) + ": " + error.Message());
