@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <new>
 
 #include "platform/rtl/FileReplace.h"
 #include "platform/rtl/SysUtils.h"
@@ -40,10 +42,10 @@ String Quoted(const String& text) {
     RaiseZip("Cannot write archive " + Quoted(zipFileName));
 }
 
-void WriteEntryData(zipFile target, const TBytes& data, const String& zipFileName) {
-    for (std::size_t pos = 0; pos < data.size(); pos += CopyChunkSize) {
-        unsigned count = static_cast<unsigned>(std::min(CopyChunkSize, data.size() - pos));
-        if (zipWriteInFileInZip(target, data.data() + pos, count) != ZIP_OK) RaiseWriteError(zipFileName);
+void WriteEntryData(zipFile target, const Byte* data, std::size_t size, const String& zipFileName) {
+    for (std::size_t pos = 0; pos < size; pos += CopyChunkSize) {
+        unsigned count = static_cast<unsigned>(std::min(CopyChunkSize, size - pos));
+        if (zipWriteInFileInZip(target, data + pos, count) != ZIP_OK) RaiseWriteError(zipFileName);
     }
 }
 
@@ -75,17 +77,8 @@ bool IsEmptyArchive(const String& path) {
     return result;
 }
 
-TStream* StreamOf(const TBytes& data) {
-    TMemoryStream* stream = New<TMemoryStream>();
-    try {
-        stream->WriteBuffer(data.data(), static_cast<NativeInt>(data.size()));
-        stream->SetPosition(0);
-    } catch (...) {
-        stream->Free();
-        throw;
-    }
-    return stream;
-}
+// Where the decompressed data of an entry goes, chunk by chunk.
+using TEntrySink = std::function<void(const Byte* Data, std::size_t Size)>;
 
 // Closes a ZIP writer that an exception leaves open.
 class TWriteHandle {
@@ -204,14 +197,18 @@ public:
         return entries;
     }
 
-    TBytes ReadEntry(const TEntry& entry) {
+    // Inflates the entry into Sink while reading; a damaged entry or a checksum mismatch raises.
+    void ReadEntry(const TEntry& entry, const TEntrySink& sink) {
         if (entry.Info.flag & FlagEncrypted) RaiseEntry(entry, "is encrypted");
         GoTo(entry);
         if (unzOpenCurrentFile(FHandle) != UNZ_OK)
             RaiseEntry(entry, "uses an unsupported compression method, or is damaged");
-        TBytes data = ReadOpenEntry(entry, entry.Info.uncompressed_size);
+        ReadOpenEntry(entry, entry.Info.uncompressed_size, sink);
         if (unzCloseCurrentFile(FHandle) == UNZ_CRCERROR) RaiseEntry(entry, "fails its checksum");
-        return data;
+    }
+
+    [[noreturn]] void RaiseOutOfMemory(const TEntry& entry) const {
+        RaiseEntry(entry, "does not fit into memory");
     }
 
     // Copies the entry's stored bytes as they are into the archive being written.
@@ -246,9 +243,9 @@ public:
                                     DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, info.version, flags,
                                     zip64) != ZIP_OK)
             RaiseWriteError(FZipFileName);
-        TBytes raw = ReadOpenEntry(entry, info.compressed_size);
+        ReadOpenEntry(entry, info.compressed_size,
+                      [&](const Byte* data, std::size_t size) { WriteEntryData(target, data, size, FZipFileName); });
         unzCloseCurrentFile(FHandle);
-        WriteEntryData(target, raw, FZipFileName);
         if (zipCloseFileInZipRaw64(target, info.uncompressed_size, info.crc) != ZIP_OK)
             RaiseWriteError(FZipFileName);
     }
@@ -265,17 +262,18 @@ private:
     }
 
     // Reads the open entry to its end, which must come after exactly Expected bytes.
-    TBytes ReadOpenEntry(const TEntry& entry, ZPOS64_T expected) {
-        TBytes data;
+    void ReadOpenEntry(const TEntry& entry, ZPOS64_T expected, const TEntrySink& sink) {
         TBytes chunk(CopyChunkSize);
+        ZPOS64_T total = 0;
         int count;
-        while ((count = unzReadCurrentFile(FHandle, chunk.data(), chunk.size())) > 0)
-            data.insert(data.end(), chunk.begin(), chunk.begin() + count);
-        if (count < 0 || data.size() != expected) {
+        while ((count = unzReadCurrentFile(FHandle, chunk.data(), chunk.size())) > 0) {
+            total += static_cast<ZPOS64_T>(count);
+            sink(chunk.data(), static_cast<std::size_t>(count));
+        }
+        if (count < 0 || total != expected) {
             unzCloseCurrentFile(FHandle);
             RaiseEntry(entry, "is damaged or truncated");
         }
-        return data;
     }
 
     String FZipFileName;
@@ -364,25 +362,52 @@ Integer TZipFile::IndexOf(const String& FileName) const {
 
 void TZipFile::Read(Integer Index, TBytes& Bytes) {
     const TEntry& entry = EntryAt(Index);
-    Bytes = entry.InArchive ? FReader->ReadEntry(entry) : entry.Data;
+    if (!entry.InArchive) {
+        Bytes = entry.Data;
+        return;
+    }
+    try {
+        TBytes data;
+        data.reserve(static_cast<std::size_t>(std::min<ZPOS64_T>(entry.Info.uncompressed_size, CopyChunkSize)));
+        FReader->ReadEntry(entry, [&](const Byte* chunk, std::size_t size) { data.insert(data.end(), chunk, chunk + size); });
+        Bytes = std::move(data);
+    } catch (const std::bad_alloc&) {
+        FReader->RaiseOutOfMemory(entry);
+    }
 }
 
 void TZipFile::Read(const String& FileName, TBytes& Bytes) {
-    Integer index = IndexOf(FileName);
-    if (index < 0) RaiseZip("Archive " + Quoted(FZipFileName) + " has no entry " + Quoted(FileName));
-    Read(index, Bytes);
+    Read(IndexOfEntry(FileName), Bytes);
 }
 
+// Inflated straight into the stream: the data is held once.
 void TZipFile::Read(Integer Index, TStream*& Stream) {
-    TBytes data;
-    Read(Index, data);
-    Stream = StreamOf(data);
+    const TEntry& entry = EntryAt(Index);
+    TOwned<TMemoryStream> stream = MakeOwned<TMemoryStream>();
+    auto write = [&](const Byte* chunk, std::size_t size) {
+        stream->WriteBuffer(chunk, static_cast<NativeInt>(size));
+    };
+    try {
+        if (entry.InArchive)
+            FReader->ReadEntry(entry, write);
+        else
+            write(entry.Data.data(), entry.Data.size());
+    } catch (const std::bad_alloc&) {
+        if (!entry.InArchive) throw;
+        FReader->RaiseOutOfMemory(entry);
+    }
+    stream->SetPosition(0);
+    Stream = stream.release();
 }
 
 void TZipFile::Read(const String& FileName, TStream*& Stream) {
-    TBytes data;
-    Read(FileName, data);
-    Stream = StreamOf(data);
+    Read(IndexOfEntry(FileName), Stream);
+}
+
+Integer TZipFile::IndexOfEntry(const String& FileName) const {
+    Integer index = IndexOf(FileName);
+    if (index < 0) RaiseZip("Archive " + Quoted(FZipFileName) + " has no entry " + Quoted(FileName));
+    return index;
 }
 
 void TZipFile::Add(TStream* Data, const String& ArchiveFileName, TZipCompression Compression) {
@@ -440,7 +465,7 @@ void TZipFile::WriteNewEntry(const TEntry& entry, void* target) {
                                 entry.Compression, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
                                 Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags, zip64) != ZIP_OK)
         RaiseWriteError(FZipFileName);
-    WriteEntryData(target, entry.Data, FZipFileName);
+    WriteEntryData(target, entry.Data.data(), entry.Data.size(), FZipFileName);
     if (zipCloseFileInZip(target) != ZIP_OK) RaiseWriteError(FZipFileName);
 }
 

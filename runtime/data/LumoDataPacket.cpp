@@ -57,6 +57,16 @@ bool NamesDayAndMonth(const String& DateFormat) {
     return day && month;
 }
 
+// Runs Work, reporting memory running out as the platform's error naming What is read.
+template <class F>
+void ReadingInMemory(const String& What, F&& Work) {
+    try {
+        Work();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Out of memory reading " + What);
+    }
+}
+
 // The length in front of a "Storage" block: signed 32-bit, little-endian.
 void WriteBlockLength(TStream* Stream, Int64 Length) {
     if (Length < INT32_MIN || Length > INT32_MAX) throw EWriteError("Data packet too large for the form file");
@@ -286,18 +296,19 @@ void TLumoDataPacket::WriteStringData(TWriter* Writer) {
 void TLumoDataPacket::ReadStreamData(TStream* Stream) {
     Int64 length = ReadBlockLength(Stream);
     if (length == 0) return;
-    Using(New<TMemoryStream>(), [&](TMemoryStream* block) {
+    ReadingInMemory("the data packet's Storage block", [&] {
+        auto block = MakeOwned<TMemoryStream>();
         block->CopyFrom(Stream, std::llabs(length));
         block->SetPosition(0);
         if (length > 0) {
-            LoadFromStream(block);
+            LoadFromStream(block.get());
             return;
         }
-        Using(New<TMemoryStream>(), [&](TMemoryStream* text) {
-            ZDecompressStream(block, text);
-            text->SetPosition(0);
-            LoadFromStream(text);
-        });
+        auto text = MakeOwned<TMemoryStream>();
+        ZDecompressStream(block.get(), text.get());
+        block.reset();  // the compressed copy is no longer needed
+        text->SetPosition(0);
+        LoadFromStream(text.get());
     });
 }
 
@@ -341,16 +352,17 @@ bool TLumoDataPacket::FileExistsInZipFile(const String& ZipFileName, const Strin
 
 void TLumoDataPacket::LoadFromZipFile(const String& ZipFileName, const String& FileName) {
     if (!FileExists(ZipFileName)) return;
-    Using(New<TZipFile>(), [&](TZipFile* Zip) {
-        Zip->Open(ZipFileName, zmRead);
-        Integer index = LastEntryNamed(Zip, FileName, Zip->FileCount() - 1);
-        if (index >= 0) {
-            TStream* entry = nullptr;
-            Zip->Read(index, entry);
-            Using(entry, [this](TStream* Stream) { LoadFromStream(Stream); });
-        }
-        Zip->Close();
-    });
+    auto zip = MakeOwned<TZipFile>();
+    zip->Open(ZipFileName, zmRead);
+    Integer index = LastEntryNamed(zip.get(), FileName, zip->FileCount() - 1);
+    if (index >= 0) {
+        TStream* read = nullptr;
+        zip->Read(index, read);
+        TOwned<TStream> entry(read);
+        ReadingInMemory("entry \"" + FileName + "\" of archive \"" + ZipFileName + "\"",
+                        [&] { LoadFromStream(entry.get()); });
+    }
+    zip->Close();
 }
 
 // The retention and the new copy go into one rewrite of the archive: a failed save leaves it as

@@ -2,8 +2,13 @@
 // temporary files, folders the user may not write to, full disks, and archive entry names.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include "platform/rtl/Zip.h"
 #include "runtime/data/LumoData.h"
@@ -60,6 +65,49 @@ protected:
 };
 
 constexpr const char* TwoRows = "ID,Name\r\n1,Anne\r\n2,Bob\r\n";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// Leaves this process Bytes more address space than it uses now.
+void LimitAddressSpace(std::size_t Bytes) {
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + Bytes;
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+// A "Storage" block: a small zlib stream of Size zero bytes.
+TOwned<TMemoryStream> CompressedZeros(std::size_t Size) {
+    z_stream zip{};
+    deflateInit(&zip, Z_BEST_SPEED);
+    std::vector<Byte> zeros(1 << 20), out(1 << 16);
+    std::vector<Byte> compressed;
+    for (std::size_t done = 0; done <= Size; done += zeros.size()) {
+        zip.next_in = zeros.data();
+        zip.avail_in = done < Size ? static_cast<uInt>(zeros.size()) : 0;
+        do {
+            zip.next_out = out.data();
+            zip.avail_out = static_cast<uInt>(out.size());
+            deflate(&zip, done < Size ? Z_NO_FLUSH : Z_FINISH);
+            compressed.insert(compressed.end(), out.data(), zip.next_out);
+        } while (zip.avail_out == 0);
+    }
+    deflateEnd(&zip);
+    auto block = MakeOwned<TMemoryStream>();
+    auto length = static_cast<std::int32_t>(-static_cast<std::int64_t>(compressed.size()));
+    block->WriteBuffer(&length, 4);
+    block->WriteBuffer(compressed.data(), static_cast<NativeInt>(compressed.size()));
+    block->SetPosition(0);
+    return block;
+}
 
 }  // namespace
 
@@ -171,4 +219,33 @@ TEST_F(DataPacketSafety, ArchiveEntriesAreNamedAfterTheFilePartOfEitherSeparator
     }
     EXPECT_EQ(ReadFileText(zip), before);
     FData->SetFileName("");
+}
+
+TEST_F(DataPacketSafety, RunningOutOfMemoryIsReportedAsTheOutOfMemoryErrorNamingTheInput) {
+    if (AddressSanitizer) GTEST_SKIP() << "the address sanitizer keeps its own memory limits";
+    auto block = CompressedZeros(std::size_t{512} << 20);
+    // The memory stream of a "Storage" block reports its own platform error.
+    struct TCase {
+        const char* Name;
+        const char* Reported;
+        std::function<void()> Load;
+    } cases[] = {
+        {"/dev/zero", "Out of memory reading file \"/dev/zero\"", [this] { FData->LoadFromFile("/dev/zero", false); }},
+        {"Storage", "Out of memory", [&] { FData->GetDataPacket()->ReadStreamData(block.get()); }},
+    };
+    FData->Open();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EXIT(
+            {
+                LimitAddressSpace(std::size_t{256} << 20);
+                try {
+                    c.Load();
+                } catch (const Exception& error) {
+                    std::_Exit(error.Message().starts_with(c.Reported) ? 0 : 2);
+                }
+                std::_Exit(3);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
