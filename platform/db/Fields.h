@@ -319,10 +319,10 @@ private:
     bool FTransliterate = true;
 };
 
-// A GUID as its 38-character text.
-// The text of a GUID in braces: {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}.
+// The length of a GUID's text in braces: {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}.
 inline constexpr Integer GuidSize = 38;
 
+// A GUID as its 38-character text.
 class TGuidField : public TStringField {
     LUMO_CLASS(TGuidField, TStringField)
 public:
