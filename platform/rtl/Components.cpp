@@ -1,9 +1,9 @@
-#include "platform/rtl/Components.h"
+#include "lumo/platform/rtl/Components.h"
 
 #include <algorithm>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Lists.h"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 // event handlers bound by name.
 #include <algorithm>
 
-#include "platform/rtl/Collections.h"
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/FilerDetail.h"
+#include "lumo/platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/FilerDetail.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 // Published properties and methods: registration, lookup and the typed accessors.
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/rtl/TypInfoAccess.h"
+#include "lumo/platform/rtl/TypInfoAccess.h"
 
 namespace platform {
 

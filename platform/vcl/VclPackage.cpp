@@ -1,6 +1,6 @@
 // The units of the VCL library, run when the library loads.
-#include "platform/rtl/Units.h"
-#include "platform/vcl/Forms.h"
+#include "lumo/platform/rtl/Units.h"
+#include "lumo/platform/vcl/Forms.h"
 
 namespace platform {
 
