@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 using namespace lumo;

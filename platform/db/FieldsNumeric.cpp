@@ -2,8 +2,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "platform/db/Fields.h"
-#include "platform/rtl/FMTBcd.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/FMTBcd.h"
 
 namespace platform {
 

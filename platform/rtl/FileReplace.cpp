@@ -1,4 +1,4 @@
-#include "platform/rtl/FileReplace.h"
+#include "lumo/platform/rtl/FileReplace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

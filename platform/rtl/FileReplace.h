@@ -1,7 +1,7 @@
 // Replacing the whole content of a file so that a failure leaves the old content in place.
 #pragma once
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 

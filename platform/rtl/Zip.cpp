@@ -1,4 +1,4 @@
-#include "platform/rtl/Zip.h"
+#include "lumo/platform/rtl/Zip.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,8 +15,8 @@
 #include <functional>
 #include <new>
 
-#include "platform/rtl/FileReplace.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/FileReplace.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Packet files and ZIP archives: the file a dataset loads when it opens and saves when it closes.
-#include "platform/rtl/FileReplace.h"
-#include "platform/rtl/SysUtils.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/FileReplace.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 

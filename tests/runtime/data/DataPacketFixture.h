@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace lumo::test {
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <functional>
 
-#include "runtime/data/LumoData.h"
-#include "tests/runtime/data/LumoDataFixture.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "LumoDataFixture.h"
 
 using namespace platform;
 using namespace lumo;
