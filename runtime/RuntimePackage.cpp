@@ -1,7 +1,7 @@
 // The units of the run-time library, initialized in the package's unit order when it loads.
-#include "platform/rtl/Units.h"
-#include "runtime/data/LumoData.h"
-#include "runtime/samples/LumoPick.h"
+#include "lumo/platform/rtl/Units.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "lumo/runtime/samples/LumoPick.h"
 
 namespace lumo {
 

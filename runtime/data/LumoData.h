@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/StringLists.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/DataSource.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/StringLists.h"
 
 namespace platform {
 class TFiler;
@@ -248,6 +248,8 @@ private:
 class TLumoIndexList : public platform::TObject {
     LUMO_CLASS(TLumoIndexList, platform::TObject)
 protected:
+    using inherited::Create;  // reintroduced
+protected:
     // 0 for the same row, which is never compared with itself; else the dataset's order.
     virtual platform::Integer Compare(platform::Integer Index1, platform::Integer Index2);
     // Grows in steps of 4 up to 32 slots, then in steps that double with every power of two.
@@ -294,6 +296,8 @@ private:
 // value is handed back to the record without converting its bytes.
 class TLumoBlobStream : public platform::TMemoryStream {
     LUMO_CLASS(TLumoBlobStream, platform::TMemoryStream)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     virtual void Create(platform::TBlobField* Field, platform::TBlobStreamMode Mode);
     // Writes the value back to the field when the stream was written to or truncated.
@@ -554,7 +558,7 @@ protected:
     bool FindRecord(bool Restart, bool GoForward) override;
 
     void CreateFields() override;
-    void DefChanged(platform::TObject* Sender) override { FStoreDefs = true; }
+    void DefChanged(platform::TObject*) override { FStoreDefs = true; }
     void InternalInitFieldDefs() override;
     void SetFieldProps(platform::TField* Field, platform::TFieldDef* FieldDef) override;
     platform::TDataSet* CreateNestedDataSet(platform::TDataSetField* DataSetField) override;

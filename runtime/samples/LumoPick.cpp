@@ -1,8 +1,8 @@
 // The pick lists: the record operations over the list's lines, the split and join of item and
 // text, their field definitions and their published properties.
-#include "runtime/samples/LumoPick.h"
+#include "lumo/runtime/samples/LumoPick.h"
 
-#include "platform/rtl/Components.h"
+#include "lumo/platform/rtl/Components.h"
 
 using namespace platform;
 

@@ -4,8 +4,8 @@
 // list itself; sorting, filters, master and detail, packets and files are the engine's.
 #pragma once
 
-#include "platform/rtl/StringLists.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/StringLists.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/rtl/Components.h"
+#include "lumo/platform/rtl/Components.h"
 
 using namespace platform;
 

@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/Rtti.h"
-#include "runtime/samples/LumoPick.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Rtti.h"
+#include "lumo/runtime/samples/LumoPick.h"
 
 using namespace platform;
 using namespace lumo;
