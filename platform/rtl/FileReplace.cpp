@@ -87,13 +87,6 @@ TFileReplacement::TFileReplacement(const String& FileName) : FFileName(FileName)
         FTempHandle = CreateUniqueFile(GetTempDirectory(), base, FTempName);
     }
     if (FTempHandle < 0) RaiseError("no temporary file could be made", errno);
-    struct stat old {};
-    if (::stat(FTargetName.c_str(), &old) == 0) {
-        ::fchmod(FTempHandle, old.st_mode & 07777);
-        [[maybe_unused]] int owned = ::fchown(FTempHandle, old.st_uid, old.st_gid);  // where permitted
-    } else {
-        ::fchmod(FTempHandle, NewFileMode());
-    }
 }
 
 TFileReplacement::~TFileReplacement() {
@@ -102,14 +95,23 @@ TFileReplacement::~TFileReplacement() {
 }
 
 void TFileReplacement::Commit() {
-    if (::fsync(FTempHandle) != 0) RaiseError("the new content could not be flushed", errno);
     if (FInPlace)
         CommitInPlace();
     else
         CommitByRename();
 }
 
+// The mode and owner are the old file's (the owner where permitted), set only now so that even a
+// read-only file's replacement could be written.
 void TFileReplacement::CommitByRename() {
+    struct stat old {};
+    if (::stat(FTargetName.c_str(), &old) == 0) {
+        ::fchmod(FTempHandle, old.st_mode & 07777);
+        [[maybe_unused]] int owned = ::fchown(FTempHandle, old.st_uid, old.st_gid);
+    } else {
+        ::fchmod(FTempHandle, NewFileMode());
+    }
+    if (::fsync(FTempHandle) != 0) RaiseError("the new content could not be flushed", errno);
     if (::rename(FTempName.c_str(), FTargetName.c_str()) != 0) RaiseError("the file could not be replaced", errno);
     FTempName.clear();
     fs::path folder = fs::path(FTargetName).parent_path();

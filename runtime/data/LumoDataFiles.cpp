@@ -9,36 +9,17 @@ namespace lumo {
 
 namespace {
 
-// The lines and settings of a packet, put back when the copy goes out of scope undropped.
-class TPacketCopy {
-public:
-    explicit TPacketCopy(TLumoDataPacket* Packet) : FPacket(Packet), FCopy(MakeOwned<TLumoDataPacket>()) {
-        FCopy->Assign(Packet);
-        CopySettings(Packet, FCopy.get());
-    }
-    TPacketCopy(const TPacketCopy&) = delete;
-    TPacketCopy& operator=(const TPacketCopy&) = delete;
-    ~TPacketCopy() {
-        if (FCopy == nullptr) return;
-        FPacket->Assign(FCopy.get());
-        CopySettings(FCopy.get(), FPacket);
-    }
-    void Drop() { FCopy.reset(); }
-
-private:
-    // What the string list's assignment leaves out.
-    static void CopySettings(TLumoDataPacket* From, TLumoDataPacket* To) {
-        To->SetHeaderRow(From->GetHeaderRow());
-        To->SetDecimalSeparator(From->GetDecimalSeparator());
-        To->SetDateSeparator(From->GetDateSeparator());
-        To->SetTimeSeparator(From->GetTimeSeparator());
-        To->SetDateFormat(From->GetDateFormat());
-        To->SetTimeFormat(From->GetTimeFormat());
-    }
-
-    TLumoDataPacket* FPacket;
-    TOwned<TLumoDataPacket> FCopy;
-};
+// The lines and every setting of one packet into another (the string list's assignment leaves out
+// the header flag, the separators and the formats).
+void CopyPacket(TLumoDataPacket* From, TLumoDataPacket* To) {
+    To->Assign(From);
+    To->SetHeaderRow(From->GetHeaderRow());
+    To->SetDecimalSeparator(From->GetDecimalSeparator());
+    To->SetDateSeparator(From->GetDateSeparator());
+    To->SetTimeSeparator(From->GetTimeSeparator());
+    To->SetDateFormat(From->GetDateFormat());
+    To->SetTimeFormat(From->GetTimeFormat());
+}
 
 }  // namespace
 
@@ -138,13 +119,18 @@ void TLumoCustomData::SaveToFile(const String& FileName, bool Sorted) {
     String entryName = toArchive ? EntryNameOf(name) : String();
     {
         // A save that fails leaves the packet as it was, so that no later open loads its rows.
-        TPacketCopy before(FDataPacket);
+        auto before = MakeOwned<TLumoDataPacket>();
+        CopyPacket(FDataPacket, before.get());
+        bool saved = false;
+        TFinally restore([&] {
+            if (!saved) CopyPacket(before.get(), FDataPacket);
+        });
         SaveDataPacket(Sorted);
         if (toArchive)
             FDataPacket->SaveToZipFile(FZipFileName, entryName, FZipRetention);
         else
             WritePacketFile(name);
-        before.Drop();
+        saved = true;
     }
     if (!KeepsPacketText()) FDataPacket->Clear();
 }
