@@ -13,7 +13,8 @@ namespace {
 constexpr const char* SDataNotReaded = "Cannot perform this operation when dataset cannot being readed";
 constexpr const char* SDataNotStored = "Cannot perform this operation when dataset cannot being stored";
 constexpr const char* SInRecordOperation =
-    "Cannot open, close, post, cancel or delete while a record handler of this dataset is running";
+    "Cannot open, close, post, cancel, delete or change the sort order while a record handler of this dataset "
+    "is running";
 
 // A parent or master without a current row, or inserting one, leaves its dependent without rows.
 bool HasNoCurrentRow(TDataSet* DataSet) { return DataSet->IsEmpty() || DataSet->GetState() == dsInsert; }

@@ -642,8 +642,8 @@ private:
     friend class TLumoBlobStream;
 
     // Runs a record operation of the source (Call fires a DoOn... method). While one runs, the calls
-    // that would free or replace what it uses (the buffers, the fields, the row being posted) are
-    // refused by CheckNoRecordOperation.
+    // that would free or replace what it uses (the buffers, the fields, the row being posted, the
+    // sort index) are refused by CheckNoRecordOperation.
     template <class F>
     decltype(auto) RecordOperation(F&& Call) {
         ++FRecordOperations;

@@ -117,6 +117,7 @@ String TLumoCustomData::GetIndexFieldNames() const {
 
 void TLumoCustomData::SetIndexFieldNames(const String& Value) {
     if (Value == GetIndexFieldNames()) return;
+    CheckNoRecordOperation();  // a running comparison uses the index fields and the index list
     bool resort = GetActive() && GetSorted();
     if (resort) CheckBrowseMode();
     ClearIndexFields();
@@ -136,6 +137,7 @@ void TLumoCustomData::SetIndexFieldNames(const String& Value) {
 
 void TLumoCustomData::SetSorted(bool Value) {
     if (Value == GetSorted()) return;
+    CheckNoRecordOperation();
     if (!GetActive()) {
         SetIndexList(Value);
         return;
@@ -157,6 +159,7 @@ TLumoIndexList* TLumoCustomData::CreateIndexList() { return New<TLumoIndexList>(
 
 void TLumoCustomData::SetReversed(bool Value) {
     if (Value == FReversed) return;
+    CheckNoRecordOperation();
     if (!GetActive() || !GetSorted()) {
         FReversed = Value;  // takes effect at the next sort
         return;

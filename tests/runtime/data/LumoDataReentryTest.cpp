@@ -33,7 +33,7 @@ struct TReentrantSource {
 
 }  // namespace
 
-TEST_F(LumoDataTest, AHandlerCannotCloseReopenPostOrDeleteItsOwnDataset) {
+TEST_F(LumoDataTest, AHandlerCannotCloseReopenPostDeleteOrResortItsOwnDataset) {
     TReentrantSource reentrant{FSource, nullptr, nullptr};
     FData->SetOnGetFieldData(TGetFieldDataEvent::Bind<&TReentrantSource::Get>(&reentrant));
     FData->SetOnInsertRecord(TInsertRecordEvent::Bind<&TReentrantSource::Insert>(&reentrant));
@@ -47,6 +47,7 @@ TEST_F(LumoDataTest, AHandlerCannotCloseReopenPostOrDeleteItsOwnDataset) {
         {"post", [](TLumoData* Data) { Data->Post(); }},
         {"cancel", [](TLumoData* Data) { Data->Cancel(); }},
         {"delete", [](TLumoData* Data) { Data->Delete(); }},
+        {"sort", [](TLumoData* Data) { Data->SetIndexFieldNames("Name"); }},
     };
     for (const TCase& c : calls) {
         SCOPED_TRACE(c.Name);
