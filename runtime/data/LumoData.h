@@ -612,6 +612,8 @@ protected:
 private:
     friend class TLumoIndexList;
     friend class TLumoBlobStream;
+    // A nested provider-bound dataset reads its instance through the parent's DoOnGetFieldData.
+    friend class TLumoCustomDataSet;
 
     // The value slot of a field in a record buffer.
     platform::Variant& FieldSlot(platform::TRecordBuffer Buffer, platform::TField* Field);

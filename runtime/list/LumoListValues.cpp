@@ -1,0 +1,156 @@
+// The common provider's values: fields read from and written to the items' published
+// properties, in normal and pivot mode, and the unit's routines of property paths and byte arrays.
+#include <cstring>
+
+#include "platform/db/DBConsts.h"
+#include "platform/rtl/Streams.h"
+#include "runtime/list/LumoList.h"
+
+using namespace platform;
+
+namespace lumo {
+
+namespace {
+
+constexpr const char* SPropertyNotFound = "Property '%s' not found";
+
+bool StartsWith(const String& Text, const String& Prefix) { return Text.compare(0, Prefix.size(), Prefix) == 0; }
+
+}  // namespace
+
+// ---- Unit routines -------------------------------------------------------------------------------
+
+void GetPathInstance(TObject*& Instance, String& PropName) {
+    std::size_t dot;
+    while (Instance != nullptr && (dot = PropName.find('.')) != String::npos) {
+        Instance = GetObjectProp(Instance, std::string_view(PropName).substr(0, dot));
+        PropName.erase(0, dot + 1);
+    }
+}
+
+void VariantToStream(const Variant& Value, TMemoryStream* Stream) {
+    if (Value.VType() != (varArray | varByte) || VarArrayDimCount(Value) != 1) VarCastError(Value.VType(), varArray | varByte);
+    Integer low = VarArrayLowBound(Value, 1);
+    Integer size = VarArrayHighBound(Value, 1) - low + 1;
+    Stream->SetPosition(0);
+    Stream->SetSize(size);
+    if (size > 0) {
+        void* bytes = VarArrayLock(Value);
+        TFinally unlock([&] { VarArrayUnlock(Value); });
+        std::memcpy(Stream->GetMemory(), bytes, static_cast<std::size_t>(size));
+    }
+    Stream->SetPosition(0);
+}
+
+void StreamToVariant(Variant& Value, TMemoryStream* Stream) {
+    auto size = static_cast<Integer>(Stream->GetSize());
+    Value = VarArrayCreate({0, size - 1}, varByte);
+    if (size == 0) return;
+    void* bytes = VarArrayLock(Value);
+    TFinally unlock([&] { VarArrayUnlock(Value); });
+    Stream->SetPosition(0);
+    Stream->ReadBuffer(bytes, size);
+}
+
+// ---- Field values --------------------------------------------------------------------------------
+
+bool TLumoCommonDataProvider::IsItem(const TObject* Item) const {
+    return Item != nullptr && Item->InheritsFrom(FItemClass);
+}
+
+// "_Values" stands for item 0, "_Values_3" for item 3; anything after the stem that is no number
+// counts as 0. A number that names no item of the bound instance fetches nothing.
+TObject* TLumoCommonDataProvider::PivotItem(const String& FullName) {
+    std::size_t rest = FValuesFieldName.size() + 1;
+    Integer item = rest < FullName.size() ? StrToIntDef(std::string_view(FullName).substr(rest), 0) : 0;
+    if (FInstance.IsNil() || item < 0 || item >= GetItemCount()) return nullptr;
+    return GetItemValue(item);
+}
+
+void TLumoCommonDataProvider::GetFieldData(Integer Index, TField* Field, Variant& Value) {
+    String name = Field->GetFullName();
+    if (FAddIndexField && name == FIndexFieldName) {
+        Value = Index;
+        return;
+    }
+    if (FAddRecNoField && name == FRecNoFieldName) {
+        Value = Index + 1;
+        return;
+    }
+    if (FItemClass == nullptr) return;
+    if (FPivotTable) {
+        if (FAddClassField && name == FClassFieldName) {
+            Value = String(FItemClass->ClassName());
+        } else if (name == FNamesFieldName) {
+            Value = FPropNames->GetStrings(Index);
+        } else if (StartsWith(name, FValuesFieldName)) {
+            TObject* item = PivotItem(name);
+            if (IsItem(item)) Value = GetPropertyValue(item, FPropNames->GetStrings(Index));
+        }
+        return;
+    }
+    TObject* item = GetItemValue(Index);
+    if (item == nullptr) return;
+    if (FAddClassField && name == FClassFieldName)
+        Value = String(item->ClassName());
+    else if (IsItem(item))
+        Value = GetPropertyValue(item, name);
+}
+
+void TLumoCommonDataProvider::SetFieldData(Integer Index, TField* Field, const Variant& Value) {
+    if (FItemClass == nullptr) return;
+    String name = Field->GetFullName();
+    if (FPivotTable) {
+        if (!StartsWith(name, FValuesFieldName)) return;
+        TObject* item = PivotItem(name);
+        if (IsItem(item)) SetPropertyValue(item, FPropNames->GetStrings(Index), Value);
+        return;
+    }
+    TObject* item = GetItemValue(Index);
+    if (IsItem(item)) SetPropertyValue(item, name, Value);
+}
+
+void TLumoCommonDataProvider::InsertItem(Integer) { Abort(); }
+
+void TLumoCommonDataProvider::DeleteItem(Integer) { Abort(); }
+
+TObject* TLumoCommonDataProvider::CreateItem() const {
+    if (FItemClass->InheritsFrom(TComponent::ClassInfo()))
+        return NewOf<TComponent>(FItemClass, static_cast<TComponent*>(nullptr));
+    if (FItemClass->Allocate == nullptr) RaiseInvalidCast();
+    return FItemClass->Allocate();
+}
+
+// ---- Property values -----------------------------------------------------------------------------
+
+Variant TLumoCommonDataProvider::GetPropertyValue(TObject* Instance, const String& PropName) {
+    String name = PropName;
+    GetPathInstance(Instance, name);
+    if (Instance == nullptr) return Null();
+    PPropInfo info = GetPropInfo(Instance, name);
+    if (info == nullptr) DatabaseErrorFmt(SPropertyNotFound, {name}, this);
+    PTypeInfo type = info->PropType;
+    if (type == TypeInfo<Boolean>()) return GetOrdProp(Instance, info) != 0;
+    return GetPropValue(Instance, info, true);
+}
+
+void TLumoCommonDataProvider::SetPropertyValue(TObject* Instance, const String& PropName, const Variant& Value) {
+    String name = PropName;
+    GetPathInstance(Instance, name);
+    if (Instance == nullptr) return;
+    PPropInfo info = GetPropInfo(Instance, name);
+    if (info == nullptr) DatabaseErrorFmt(SPropertyNotFound, {name}, this);
+    PTypeInfo type = info->PropType;
+    if (type == TypeInfo<Boolean>()) {
+        SetOrdProp(Instance, info, Value.AsBoolean() ? 1 : 0);
+    } else if (type->Kind == tkInterface) {
+        SetInterfaceProp(Instance, info, Value.AsInterface());
+    } else {
+        bool strict = NullStrictConvert;
+        NullStrictConvert = false;
+        TFinally restore([strict] { NullStrictConvert = strict; });
+        SetPropValue(Instance, info, Value);
+    }
+}
+
+}  // namespace lumo
