@@ -59,7 +59,7 @@ void ListProviderTest::SetUp() {
     PublishTestClasses();
     FList = New<TObjectList>();
     for (Integer i = 0; i < 3; ++i) FList->Add(TPerson::Make(i + 1, "p" + std::to_string(i + 1)));
-    FProvider = CreateFor<TLumoListProvider>(nullptr, TPerson::ClassInfo());
+    FProvider = New<TPersonListProvider>(nullptr);
     FDataSet = New<TLumoDataSet>(nullptr);
     FDataSet->SetDataProvider(FProvider);
     FDataSet->SetDataInstance(FList);

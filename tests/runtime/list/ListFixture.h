@@ -76,6 +76,13 @@ inline constexpr const char* PersonFieldNames[] = {"Id",   "Name",   "Note",  "T
                                                    "Small", "Tiny",   "Big",   "Secret",  "Extra", "Area",
                                                    "Address", "Children"};
 
+// A list provider whose default item class is TPerson, as an application's typed provider.
+class TPersonListProvider : public TLumoListProvider {
+    LUMO_CLASS(TPersonListProvider, TLumoListProvider)
+protected:
+    TClass GetItemClass() const override { return TPerson::ClassInfo(); }
+};
+
 // People in a TObjectList that owns them, served by a list provider through a TLumoDataSet.
 class ListProviderTest : public ::testing::Test {
 protected:
@@ -85,7 +92,7 @@ protected:
     TPerson* Person(Integer Index) const { return static_cast<TPerson*>(FList->GetItems(Index)); }
 
     TObjectList* FList = nullptr;
-    TLumoListProvider* FProvider = nullptr;
+    TPersonListProvider* FProvider = nullptr;
     TLumoDataSet* FDataSet = nullptr;
 };
 
