@@ -1,8 +1,8 @@
 // The units of the run-time library, initialized in the package's unit order when it loads.
-#include "platform/rtl/Units.h"
-#include "runtime/data/LumoData.h"
-#include "runtime/list/LumoList.h"
-#include "runtime/list/LumoProp.h"
+#include "lumo/platform/rtl/Units.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "lumo/runtime/list/LumoList.h"
+#include "lumo/runtime/list/LumoProp.h"
 
 namespace lumo {
 

@@ -11,11 +11,11 @@
 
 #include <vector>
 
-#include "platform/rtl/Collections.h"
-#include "platform/rtl/Lists.h"
-#include "platform/rtl/Rtti.h"
-#include "runtime/data/LumoData.h"
-#include "runtime/list/LumoProp.h"
+#include "lumo/platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Rtti.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "lumo/runtime/list/LumoProp.h"
 
 namespace platform {
 class TGraphic;

@@ -1,7 +1,7 @@
 // The provider-bound dataset: binding the provider to the dataset's instance, the record
 // operations sent to the provider, the capability tests, instance initialisation after loading and
 // nested datasets over the objects of a parent's rows.
-#include "runtime/list/LumoList.h"
+#include "lumo/runtime/list/LumoList.h"
 
 using namespace platform;
 

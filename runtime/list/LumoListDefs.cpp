@@ -3,7 +3,7 @@
 // definitions, nested datasets from the provider registry, and the rows of pivot mode.
 #include <array>
 
-#include "runtime/list/LumoList.h"
+#include "lumo/runtime/list/LumoList.h"
 
 using namespace platform;
 

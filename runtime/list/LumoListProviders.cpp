@@ -1,7 +1,7 @@
 // The provider contract and the concrete providers over lists, arrays, single objects and
 // collections.
-#include "platform/db/DBConsts.h"
-#include "runtime/list/LumoList.h"
+#include "lumo/platform/db/DBConsts.h"
+#include "lumo/runtime/list/LumoList.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 // The published properties of the providers and of TLumoDataSet, in the order form files list
 // them, their class attributes and their registration for form streaming.
-#include "runtime/list/LumoList.h"
+#include "lumo/runtime/list/LumoList.h"
 
 using namespace platform;
 

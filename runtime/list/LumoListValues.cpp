@@ -2,9 +2,9 @@
 // properties, in normal and pivot mode, and the unit's routines of property paths and byte arrays.
 #include <cstring>
 
-#include "platform/db/DBConsts.h"
-#include "platform/rtl/Streams.h"
-#include "runtime/list/LumoList.h"
+#include "lumo/platform/db/DBConsts.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/runtime/list/LumoList.h"
 
 using namespace platform;
 

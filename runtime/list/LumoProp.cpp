@@ -1,10 +1,10 @@
 // The list-provider registry: a list of entries searched from the newest.
-#include "runtime/list/LumoProp.h"
+#include "lumo/runtime/list/LumoProp.h"
 
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
-#include "runtime/list/LumoList.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/runtime/list/LumoList.h"
 
 using namespace platform;
 

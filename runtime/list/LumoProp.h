@@ -2,7 +2,7 @@
 // property, found by the owner class, the property name and the property class.
 #pragma once
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace lumo {
 

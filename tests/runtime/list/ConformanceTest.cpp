@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/runtime/list/ListFixture.h"
+#include "ListFixture.h"
 
 using namespace platform;
 

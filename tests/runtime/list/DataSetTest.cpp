@@ -2,8 +2,8 @@
 // notification, instance initialisation from a form file and nested datasets.
 #include <gtest/gtest.h>
 
-#include "platform/rtl/Filer.h"
-#include "tests/runtime/list/ListFixture.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "ListFixture.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // Field definitions that the common provider builds from an item class's published properties.
 #include <gtest/gtest.h>
 
-#include "tests/runtime/list/ListFixture.h"
+#include "ListFixture.h"
 
 using namespace platform;
 

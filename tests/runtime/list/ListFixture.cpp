@@ -1,4 +1,4 @@
-#include "tests/runtime/list/ListFixture.h"
+#include "ListFixture.h"
 
 namespace lumo::test {
 

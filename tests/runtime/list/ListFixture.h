@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/list/LumoList.h"
+#include "lumo/runtime/list/LumoList.h"
 
 namespace lumo::test {
 

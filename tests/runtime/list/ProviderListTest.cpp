@@ -1,7 +1,7 @@
 // The list-provider registry: built-in entries, newest first, open keys and incomplete entries.
 #include <gtest/gtest.h>
 
-#include "tests/runtime/list/ListFixture.h"
+#include "ListFixture.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 // inserts and deletes items under the own-objects rule.
 #include <gtest/gtest.h>
 
-#include "tests/runtime/list/ListFixture.h"
+#include "ListFixture.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // Field values read from and written to the items' properties, in normal and pivot mode.
 #include <gtest/gtest.h>
 
-#include "tests/runtime/list/ListFixture.h"
+#include "ListFixture.h"
 
 using namespace platform;
 
