@@ -302,6 +302,10 @@ void GetPathInstance(platform::TObject*& Instance, platform::String& PropName);
 void VariantToStream(const platform::Variant& Value, platform::TMemoryStream* Stream);
 // Stream's whole content as a byte array with bounds 0 to size - 1.
 void StreamToVariant(platform::Variant& Value, platform::TMemoryStream* Stream);
+// Loads the byte array into Graphic; nothing for a nil Graphic.
+void VariantToGraphic(const platform::Variant& Value, platform::TGraphic* Graphic);
+// The graphic's stream form as a byte array; Unassigned for a nil or empty graphic.
+platform::Variant GraphicToVariant(platform::TGraphic* Graphic);
 
 // ---- Concrete providers --------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // definitions, nested datasets from the provider registry, and the rows of pivot mode.
 #include <array>
 
+#include "lumo/platform/vcl/Graphics.h"
 #include "lumo/runtime/list/LumoList.h"
 
 using namespace platform;
@@ -200,6 +201,8 @@ TFieldType TLumoCommonDataProvider::PropertyFieldType(TClass AClass, PPropInfo P
         TClass propClass = PropertyClass(PropInfo);
         if (TLumoProviderList::GetProviderClass(AClass, PropInfo->Name, propClass) != nullptr)
             fieldType = ftDataSet;
+        else if (propClass->InheritsFrom(TGraphic::ClassInfo()))
+            fieldType = ftGraphic;
         else if (IsObjectFieldClass(propClass) && std::ranges::find(FClassPath, propClass) == FClassPath.end())
             fieldType = ftADT;
     }

@@ -4,6 +4,7 @@
 
 #include "lumo/platform/db/DBConsts.h"
 #include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/vcl/Graphics.h"
 #include "lumo/runtime/list/LumoList.h"
 
 using namespace platform;
@@ -13,8 +14,29 @@ namespace lumo {
 namespace {
 
 constexpr const char* SPropertyNotFound = "Property '%s' not found";
+constexpr const char* SInvalidCharset = "'%s' is not a valid character set";
 
 bool StartsWith(const String& Text, const String& Prefix) { return Text.compare(0, Prefix.size(), Prefix) == 0; }
+
+bool IsGraphicProperty(PPropInfo Info) {
+    return Info->PropType->Kind == tkClass && Info->PropType->TypeData.ClassType->InheritsFrom(TGraphic::ClassInfo());
+}
+
+// The graphic a graphic property holds, or null.
+TGraphic* GraphicOf(TObject* Instance, PPropInfo Info) { return static_cast<TGraphic*>(GetObjectProp(Instance, Info)); }
+
+String CharsetText(Int64 Charset) {
+    String ident;
+    return CharsetToIdent(static_cast<Integer>(Charset), ident) ? ident : String();
+}
+
+// A name that is no character set stores nothing.
+Integer CharsetOf(const Variant& Value) {
+    String text = Value.AsString();
+    Integer charset = 0;
+    if (!IdentToCharset(text, charset)) throw EConvertError(Format(SInvalidCharset, {text}));
+    return charset;
+}
 
 }  // namespace
 
@@ -50,6 +72,22 @@ void StreamToVariant(Variant& Value, TMemoryStream* Stream) {
     TFinally unlock([&] { VarArrayUnlock(Value); });
     Stream->SetPosition(0);
     Stream->ReadBuffer(bytes, size);
+}
+
+void VariantToGraphic(const Variant& Value, TGraphic* Graphic) {
+    if (Graphic == nullptr) return;
+    auto stream = MakeOwned<TMemoryStream>();
+    VariantToStream(Value, stream.get());
+    Graphic->LoadFromStream(stream.get());
+}
+
+Variant GraphicToVariant(TGraphic* Graphic) {
+    Variant result;
+    if (Graphic == nullptr || Graphic->GetEmpty()) return result;
+    auto stream = MakeOwned<TMemoryStream>();
+    Graphic->SaveToStream(stream.get());
+    StreamToVariant(result, stream.get());
+    return result;
 }
 
 // ---- Field values --------------------------------------------------------------------------------
@@ -130,7 +168,14 @@ Variant TLumoCommonDataProvider::GetPropertyValue(TObject* Instance, const Strin
     PPropInfo info = GetPropInfo(Instance, name);
     if (info == nullptr) DatabaseErrorFmt(SPropertyNotFound, {name}, this);
     PTypeInfo type = info->PropType;
+    if (type == TypeInfoTColor()) return ColorToString(static_cast<TColor>(GetOrdProp(Instance, info)));
+    if (type == TypeInfoTFontCharset()) return CharsetText(GetOrdProp(Instance, info));
     if (type == TypeInfo<Boolean>()) return GetOrdProp(Instance, info) != 0;
+    if (IsGraphicProperty(info)) {
+        // A nil or empty graphic is a null field, not a value that is asked for again at every read.
+        Variant bytes = GraphicToVariant(GraphicOf(Instance, info));
+        return VarIsEmpty(bytes) ? Null() : bytes;
+    }
     return GetPropValue(Instance, info, true);
 }
 
@@ -141,8 +186,14 @@ void TLumoCommonDataProvider::SetPropertyValue(TObject* Instance, const String& 
     PPropInfo info = GetPropInfo(Instance, name);
     if (info == nullptr) DatabaseErrorFmt(SPropertyNotFound, {name}, this);
     PTypeInfo type = info->PropType;
-    if (type == TypeInfo<Boolean>()) {
+    if (type == TypeInfoTColor()) {
+        SetOrdProp(Instance, info, StringToColor(Value.AsString()));
+    } else if (type == TypeInfoTFontCharset()) {
+        SetOrdProp(Instance, info, CharsetOf(Value));
+    } else if (type == TypeInfo<Boolean>()) {
         SetOrdProp(Instance, info, Value.AsBoolean() ? 1 : 0);
+    } else if (IsGraphicProperty(info)) {
+        VariantToGraphic(Value, GraphicOf(Instance, info));
     } else if (type->Kind == tkInterface) {
         SetInterfaceProp(Instance, info, Value.AsInterface());
     } else {

@@ -99,7 +99,8 @@ TEST_F(DefinitionsTest, EachPropertyKindGetsItsFieldTypeSizeAndAttributes) {
                 {"Small", ftSmallint, 0, false, false},   {"Tiny", ftWord, 0, false, false},
                 {"Big", ftLargeint, 0, false, false},     {"Secret", ftString, 80, false, true},
                 {"Extra", ftVariant, 0, false, false},    {"Area", ftInteger, 0, true, false},
-                {"Address", ftADT, 0, true, false},       {"Children", ftDataSet, 0, true, false}});
+                {"Address", ftADT, 0, true, false},       {"Children", ftDataSet, 0, true, false},
+                {"Picture", ftGraphic, 0, false, false}});
     ExpectDefs(FDataSet->GetFieldDefs()->Find("Address")->GetChildDefs(),
                {{"Street", ftString, 80, false, false}, {"City", ftString, 80, false, false}});
     EXPECT_FALSE(FDataSet->FieldByName("Secret")->GetVisible());

@@ -5,6 +5,7 @@ namespace lumo::test {
 void TPerson::Destroy() {
     FreeAndNil(FAddress);
     FreeAndNil(FChildren);
+    FreeAndNil(FPicture);
     inherited::Destroy();
 }
 
@@ -16,6 +17,11 @@ TAddress* TPerson::GetAddress() const {
 TCollection* TPerson::GetChildren() const {
     if (FChildren == nullptr) FChildren = New<TCollection>(TChild::ClassInfo());
     return FChildren;
+}
+
+TBitmap* TPerson::GetPicture() const {
+    if (FPicture == nullptr) FPicture = New<TBitmap>();
+    return FPicture;
 }
 
 TPerson* TPerson::Make(Integer Id, const String& Name) {
@@ -52,7 +58,8 @@ void PublishTestClasses() {
         .Property("Area", &TPerson::GetArea)
         .Property("Address", &TPerson::GetAddress)
         .Property("Children", &TPerson::GetChildren)
-        .Property("Agent", &TPerson::Agent, &TPerson::Agent);
+        .Property("Agent", &TPerson::Agent, &TPerson::Agent)
+        .Property("Picture", &TPerson::GetPicture, &TPerson::SetPicture);
 }
 
 void ListProviderTest::SetUp() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lumo/platform/vcl/Graphics.h"
 #include "lumo/runtime/list/LumoList.h"
 
 namespace lumo::test {
@@ -59,22 +60,19 @@ public:
     Integer GetArea() const { return Id * 10; }
     TAddress* GetAddress() const;
     TCollection* GetChildren() const;
+    TBitmap* GetPicture() const;
+    void SetPicture(TBitmap* Value) { GetPicture()->Assign(Value); }
 
     static TPerson* Make(Integer Id, const String& Name);
 
 private:
     mutable TAddress* FAddress = nullptr;
     mutable TCollection* FChildren = nullptr;
+    mutable TBitmap* FPicture = nullptr;
 };
 
 // Publishes the classes above once per process.
 void PublishTestClasses();
-
-// The properties of each mapped field of TPerson, in declaration order.
-inline constexpr const char* PersonFieldNames[] = {"Id",   "Name",   "Note",  "Title",   "Born",  "Active",
-                                                   "Shade", "Shades", "Colour", "Charset", "Balance", "Score",
-                                                   "Small", "Tiny",   "Big",   "Secret",  "Extra", "Area",
-                                                   "Address", "Children"};
 
 // A list provider whose default item class is TPerson, as an application's typed provider.
 class TPersonListProvider : public TLumoListProvider {

@@ -188,4 +188,64 @@ TEST_F(ValuesTest, PropertyPathsNameTheirLastSegmentWhenItIsMissing) {
     provider->Free();
 }
 
+
+TEST_F(ValuesTest, ColoursAndCharsetsTravelAsTheirNames) {
+    Person(0)->Colour = clRed;
+    Person(1)->Colour = 0x123456;
+    Person(0)->Charset = 2;
+    FDataSet->Open();
+    EXPECT_EQ(FDataSet->FieldByName("Colour")->GetAsString(), "clRed");
+    EXPECT_EQ(FDataSet->FieldByName("Charset")->GetAsString(), "SYMBOL_CHARSET");
+    FDataSet->Edit();
+    FDataSet->FieldByName("Colour")->SetAsString("clBlue");
+    FDataSet->FieldByName("Charset")->SetAsString("ANSI_CHARSET");
+    FDataSet->Post();
+    EXPECT_EQ(Person(0)->Colour, clBlue);
+    EXPECT_EQ(Person(0)->Charset, 0);
+    FDataSet->Next();
+    EXPECT_EQ(FDataSet->FieldByName("Colour")->GetAsString(), "$00123456");
+
+    struct Case {
+        const char* Field;
+        const char* Text;
+    };
+    for (const Case& c : std::vector<Case>{{"Colour", "clNoSuchColour"}, {"Charset", "NO_CHARSET"}}) {
+        SCOPED_TRACE(c.Field);
+        FDataSet->Edit();
+        FDataSet->FieldByName(c.Field)->SetAsString(c.Text);
+        EXPECT_THROW(FDataSet->Post(), EConvertError);
+        FDataSet->Cancel();
+    }
+    EXPECT_EQ(Person(1)->Colour, 0x123456);
+    EXPECT_EQ(Person(1)->Charset, 0);
+}
+
+TEST_F(ValuesTest, GraphicsTravelAsByteArraysAndAnEmptyOneIsNull) {
+    FDataSet->Open();
+    TField* picture = FDataSet->FieldByName("Picture");
+    EXPECT_TRUE(picture->GetIsNull());
+
+    auto source = MakeOwned<TBitmap>();
+    source->SetSize(2, 3);
+    source->GetCanvas()->SetPixels(1, 1, clRed);
+    auto stream = MakeOwned<TMemoryStream>();
+    source->SaveToStream(stream.get());
+    Variant bytes;
+    StreamToVariant(bytes, stream.get());
+    TBitmap* held = Person(0)->GetPicture();
+    FDataSet->Edit();
+    picture->SetAsVariant(bytes);
+    FDataSet->Post();
+    EXPECT_EQ(Person(0)->GetPicture(), held);
+    EXPECT_EQ(held->GetHeight(), 3);
+    EXPECT_EQ(held->GetCanvas()->GetPixels(1, 1), clRed);
+    FDataSet->Refresh();
+    EXPECT_FALSE(picture->GetIsNull());
+    EXPECT_EQ(VarArrayHighBound(picture->GetAsVariant(), 1) + 1, stream->GetSize());
+
+    auto provider = MakeOwned<TOpenListProvider>(nullptr);
+    EXPECT_THROW(provider->SetPropertyValue(Person(0), "Picture", "not bytes"), EVariantTypeCastError);
+    EXPECT_EQ(held->GetHeight(), 3);
+}
+
 }  // namespace lumo::test
