@@ -288,6 +288,23 @@ private:
     bool IsItem(const platform::TObject* Item) const;
     platform::TFieldType PropertyFieldType(platform::TClass AClass, platform::PPropInfo PropInfo) const;
 
+    // How a property's value travels, decided once per class and property name.
+    enum class TValueForm : platform::Byte { Generic, Color, Charset, Boolean, Graphic, Interface };
+    struct TPropertyRoute {
+        platform::TClass Class;
+        platform::String Name;
+        platform::PPropInfo Info;
+        TValueForm Form;
+    };
+    static TValueForm FormOf(platform::PPropInfo Info);
+    // The property Name of Owner's class; raises "Property '%s' not found".
+    const TPropertyRoute& Route(platform::TObject* Owner, std::string_view Name);
+    // Walks a dotted path to the owner of its last segment; null when a nil object is on the way.
+    const TPropertyRoute* PathRoute(platform::TObject*& Instance, const platform::String& PropName);
+
+    // Every property looked up so far: a field read asks for the same few again and again.
+    std::vector<TPropertyRoute> FRoutes;
+
     // The persistent classes whose definitions or pivot rows are being built, outermost first: a
     // class that publishes an object of a class on this path is not expanded again.
     std::vector<platform::TClass> FClassPath;

@@ -38,6 +38,13 @@ Integer CharsetOf(const Variant& Value) {
     return charset;
 }
 
+// The field's full name, read in place for a field without a parent.
+const String& FullNameOf(const TField* Field, String& Buffer) {
+    if (Field->GetParentField() == nullptr) return Field->GetFieldName();
+    Buffer = Field->GetFullName();
+    return Buffer;
+}
+
 }  // namespace
 
 // ---- Unit routines -------------------------------------------------------------------------------
@@ -106,7 +113,8 @@ TObject* TLumoCommonDataProvider::PivotItem(const String& FullName) {
 }
 
 void TLumoCommonDataProvider::GetFieldData(Integer Index, TField* Field, Variant& Value) {
-    String name = Field->GetFullName();
+    String fullName;
+    const String& name = FullNameOf(Field, fullName);
     if (FAddIndexField && name == FIndexFieldName) {
         Value = Index;
         return;
@@ -137,7 +145,8 @@ void TLumoCommonDataProvider::GetFieldData(Integer Index, TField* Field, Variant
 
 void TLumoCommonDataProvider::SetFieldData(Integer Index, TField* Field, const Variant& Value) {
     if (FItemClass == nullptr) return;
-    String name = Field->GetFullName();
+    String fullName;
+    const String& name = FullNameOf(Field, fullName);
     if (FPivotTable) {
         if (!StartsWith(name, FValuesFieldName)) return;
         TObject* item = PivotItem(name);
@@ -161,46 +170,67 @@ TObject* TLumoCommonDataProvider::CreateItem() const {
 
 // ---- Property values -----------------------------------------------------------------------------
 
-Variant TLumoCommonDataProvider::GetPropertyValue(TObject* Instance, const String& PropName) {
+TLumoCommonDataProvider::TValueForm TLumoCommonDataProvider::FormOf(PPropInfo Info) {
+    PTypeInfo type = Info->PropType;
+    if (type == TypeInfoTColor()) return TValueForm::Color;
+    if (type == TypeInfoTFontCharset()) return TValueForm::Charset;
+    if (type == TypeInfo<Boolean>()) return TValueForm::Boolean;
+    if (IsGraphicProperty(Info)) return TValueForm::Graphic;
+    if (type->Kind == tkInterface) return TValueForm::Interface;
+    return TValueForm::Generic;
+}
+
+const TLumoCommonDataProvider::TPropertyRoute& TLumoCommonDataProvider::Route(TObject* Owner, std::string_view Name) {
+    TClass cls = Owner->ClassType();
+    for (const TPropertyRoute& route : FRoutes)
+        if (route.Class == cls && route.Name == Name) return route;
+    PPropInfo info = GetPropInfo(cls, Name);
+    if (info == nullptr) DatabaseErrorFmt(SPropertyNotFound, {String(Name)}, this);
+    return FRoutes.emplace_back(TPropertyRoute{cls, String(Name), info, FormOf(info)});
+}
+
+const TLumoCommonDataProvider::TPropertyRoute* TLumoCommonDataProvider::PathRoute(TObject*& Instance,
+                                                                                const String& PropName) {
+    if (PropName.find('.') == String::npos) return &Route(Instance, PropName);
     String name = PropName;
     GetPathInstance(Instance, name);
-    if (Instance == nullptr) return Null();
-    PPropInfo info = GetPropInfo(Instance, name);
-    if (info == nullptr) DatabaseErrorFmt(SPropertyNotFound, {name}, this);
-    PTypeInfo type = info->PropType;
-    if (type == TypeInfoTColor()) return ColorToString(static_cast<TColor>(GetOrdProp(Instance, info)));
-    if (type == TypeInfoTFontCharset()) return CharsetText(GetOrdProp(Instance, info));
-    if (type == TypeInfo<Boolean>()) return GetOrdProp(Instance, info) != 0;
-    if (IsGraphicProperty(info)) {
-        // A nil or empty graphic is a null field, not a value that is asked for again at every read.
-        Variant bytes = GraphicToVariant(GraphicOf(Instance, info));
-        return VarIsEmpty(bytes) ? Null() : bytes;
+    return Instance != nullptr ? &Route(Instance, name) : nullptr;
+}
+
+Variant TLumoCommonDataProvider::GetPropertyValue(TObject* Instance, const String& PropName) {
+    const TPropertyRoute* route = PathRoute(Instance, PropName);
+    if (route == nullptr) return Null();
+    PPropInfo info = route->Info;
+    switch (route->Form) {
+        case TValueForm::Color: return ColorToString(static_cast<TColor>(GetOrdProp(Instance, info)));
+        case TValueForm::Charset: return CharsetText(GetOrdProp(Instance, info));
+        case TValueForm::Boolean: return GetOrdProp(Instance, info) != 0;
+        case TValueForm::Graphic: {
+            // A nil or empty graphic is a null field, not a value that is asked for again at every read.
+            Variant bytes = GraphicToVariant(GraphicOf(Instance, info));
+            return VarIsEmpty(bytes) ? Null() : bytes;
+        }
+        default: return GetPropValue(Instance, info, true);
     }
-    return GetPropValue(Instance, info, true);
 }
 
 void TLumoCommonDataProvider::SetPropertyValue(TObject* Instance, const String& PropName, const Variant& Value) {
-    String name = PropName;
-    GetPathInstance(Instance, name);
-    if (Instance == nullptr) return;
-    PPropInfo info = GetPropInfo(Instance, name);
-    if (info == nullptr) DatabaseErrorFmt(SPropertyNotFound, {name}, this);
-    PTypeInfo type = info->PropType;
-    if (type == TypeInfoTColor()) {
-        SetOrdProp(Instance, info, StringToColor(Value.AsString()));
-    } else if (type == TypeInfoTFontCharset()) {
-        SetOrdProp(Instance, info, CharsetOf(Value));
-    } else if (type == TypeInfo<Boolean>()) {
-        SetOrdProp(Instance, info, Value.AsBoolean() ? 1 : 0);
-    } else if (IsGraphicProperty(info)) {
-        VariantToGraphic(Value, GraphicOf(Instance, info));
-    } else if (type->Kind == tkInterface) {
-        SetInterfaceProp(Instance, info, Value.AsInterface());
-    } else {
-        bool strict = NullStrictConvert;
-        NullStrictConvert = false;
-        TFinally restore([strict] { NullStrictConvert = strict; });
-        SetPropValue(Instance, info, Value);
+    const TPropertyRoute* route = PathRoute(Instance, PropName);
+    if (route == nullptr) return;
+    PPropInfo info = route->Info;
+    switch (route->Form) {
+        case TValueForm::Color: SetOrdProp(Instance, info, StringToColor(Value.AsString())); break;
+        case TValueForm::Charset: SetOrdProp(Instance, info, CharsetOf(Value)); break;
+        case TValueForm::Boolean: SetOrdProp(Instance, info, Value.AsBoolean() ? 1 : 0); break;
+        case TValueForm::Graphic: VariantToGraphic(Value, GraphicOf(Instance, info)); break;
+        case TValueForm::Interface: SetInterfaceProp(Instance, info, Value.AsInterface()); break;
+        case TValueForm::Generic: {
+            bool strict = NullStrictConvert;
+            NullStrictConvert = false;
+            TFinally restore([strict] { NullStrictConvert = strict; });
+            SetPropValue(Instance, info, Value);
+            break;
+        }
     }
 }
 
