@@ -3,7 +3,6 @@
 // properties through the platform's reflection and through plain member access; and sorting the
 // dataset by its string property, against std::sort of the objects with the same comparison.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <map>
@@ -12,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchRegister.h"
+#include "BenchSupport.h"
 #include "lumo/runtime/list/LumoList.h"
 
 using namespace platform;
@@ -75,12 +74,6 @@ TBenchItems& Shared(Integer Count) {
     return *entry;
 }
 
-long MaxResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 double Sum(Integer Id, const String& Name, Double Amount, TDateTime Day) {
     return Id + static_cast<double>(Name.size()) + Amount + Day;
 }
@@ -88,50 +81,33 @@ double Sum(Integer Id, const String& Name, Double Amount, TDateTime Day) {
 // ---- Scrolling and reading -----------------------------------------------------------------------
 
 void FigureScrollRead(benchmark::State& state, Integer Count) {
+    TLumoDataSet* data = Shared(Count).DataSet.get();
+    long before = bench::MaxResidentKilobytes();
+    for (auto _ : state) benchmark::DoNotOptimize(bench::ScrollReadFourFields(data));
+    state.counters["rss_growth_kb"] = static_cast<double>(bench::MaxResidentKilobytes() - before);
+}
+
+// The four values of every item as Read gives them.
+template <class Read>
+void ScrollItems(benchmark::State& state, Integer Count, Read read) {
     TBenchItems& items = Shared(Count);
-    TLumoDataSet* data = items.DataSet.get();
-    data->Open();
-    data->Close();
-    long before = MaxResidentKilobytes();
     for (auto _ : state) {
-        data->Open();
-        TField* id = data->FieldByName("Id");
-        TField* name = data->FieldByName("Name");
-        TField* amount = data->FieldByName("Amount");
-        TField* day = data->FieldByName("Day");
         double sum = 0;
-        for (; !data->GetEof(); data->Next())
-            sum += Sum(id->GetAsInteger(), name->GetAsString(), amount->GetAsFloat(), day->GetAsDateTime());
+        for (Integer i = 0; i < Count; ++i) sum += read(items.Item(i));
         benchmark::DoNotOptimize(sum);
-        data->Close();
     }
-    state.counters["rss_growth_kb"] = static_cast<double>(MaxResidentKilobytes() - before);
 }
 
 // The four properties by name through the generic reader, converted as the fields convert them.
 void BaselineScrollReflection(benchmark::State& state, Integer Count) {
-    TBenchItems& items = Shared(Count);
-    for (auto _ : state) {
-        double sum = 0;
-        for (Integer i = 0; i < Count; ++i) {
-            TBenchItem* item = items.Item(i);
-            sum += Sum(GetPropValue(item, "Id").AsInteger(), GetPropValue(item, "Name").AsString(),
-                       GetPropValue(item, "Amount").AsDouble(), GetPropValue(item, "Day").AsDateTime());
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    ScrollItems(state, Count, [](TBenchItem* item) {
+        return Sum(GetPropValue(item, "Id").AsInteger(), GetPropValue(item, "Name").AsString(),
+                   GetPropValue(item, "Amount").AsDouble(), GetPropValue(item, "Day").AsDateTime());
+    });
 }
 
 void BaselineScrollMembers(benchmark::State& state, Integer Count) {
-    TBenchItems& items = Shared(Count);
-    for (auto _ : state) {
-        double sum = 0;
-        for (Integer i = 0; i < Count; ++i) {
-            TBenchItem* item = items.Item(i);
-            sum += Sum(item->Id, item->Name, item->Amount, item->Day);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    ScrollItems(state, Count, [](TBenchItem* item) { return Sum(item->Id, item->Name, item->Amount, item->Day); });
 }
 
 // ---- Sorting ---------------------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchRegister.h"
+#include "BenchSupport.h"
 #include "lumo/platform/db/DataSource.h"
 #include "lumo/runtime/data/LumoData.h"
 

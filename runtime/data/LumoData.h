@@ -712,6 +712,32 @@ public:
     using TLumoCustomData::SetOnSetFieldData;
 };
 
+// Publishes the framework's notify events of a published dataset class C, After... and Before... in
+// name order, then OnCalcFields: the start of its events in a form file.
+template <class C>
+void PublishDataSetNotifyEvents() {
+    platform::Published<C>()
+        .Property("AfterCancel", &C::AfterCancel, &C::AfterCancel)
+        .Property("AfterClose", &C::AfterClose, &C::AfterClose)
+        .Property("AfterDelete", &C::AfterDelete, &C::AfterDelete)
+        .Property("AfterEdit", &C::AfterEdit, &C::AfterEdit)
+        .Property("AfterInsert", &C::AfterInsert, &C::AfterInsert)
+        .Property("AfterOpen", &C::AfterOpen, &C::AfterOpen)
+        .Property("AfterPost", &C::AfterPost, &C::AfterPost)
+        .Property("AfterRefresh", &C::AfterRefresh, &C::AfterRefresh)
+        .Property("AfterScroll", &C::AfterScroll, &C::AfterScroll)
+        .Property("BeforeCancel", &C::BeforeCancel, &C::BeforeCancel)
+        .Property("BeforeClose", &C::BeforeClose, &C::BeforeClose)
+        .Property("BeforeDelete", &C::BeforeDelete, &C::BeforeDelete)
+        .Property("BeforeEdit", &C::BeforeEdit, &C::BeforeEdit)
+        .Property("BeforeInsert", &C::BeforeInsert, &C::BeforeInsert)
+        .Property("BeforeOpen", &C::BeforeOpen, &C::BeforeOpen)
+        .Property("BeforePost", &C::BeforePost, &C::BeforePost)
+        .Property("BeforeRefresh", &C::BeforeRefresh, &C::BeforeRefresh)
+        .Property("BeforeScroll", &C::BeforeScroll, &C::BeforeScroll)
+        .Property("OnCalcFields", &C::OnCalcFields, &C::OnCalcFields);
+}
+
 // The unit's initialization: publishes the properties of TLumoData and registers it for streaming.
 void InitializeLumoDataUnit();
 

@@ -46,26 +46,8 @@ void PublishDataProperties() {
 }
 
 void PublishDataEvents() {
+    PublishDataSetNotifyEvents<TLumoData>();
     Published<TLumoData>()
-        .Property("AfterCancel", &TLumoData::AfterCancel, &TLumoData::AfterCancel)
-        .Property("AfterClose", &TLumoData::AfterClose, &TLumoData::AfterClose)
-        .Property("AfterDelete", &TLumoData::AfterDelete, &TLumoData::AfterDelete)
-        .Property("AfterEdit", &TLumoData::AfterEdit, &TLumoData::AfterEdit)
-        .Property("AfterInsert", &TLumoData::AfterInsert, &TLumoData::AfterInsert)
-        .Property("AfterOpen", &TLumoData::AfterOpen, &TLumoData::AfterOpen)
-        .Property("AfterPost", &TLumoData::AfterPost, &TLumoData::AfterPost)
-        .Property("AfterRefresh", &TLumoData::AfterRefresh, &TLumoData::AfterRefresh)
-        .Property("AfterScroll", &TLumoData::AfterScroll, &TLumoData::AfterScroll)
-        .Property("BeforeCancel", &TLumoData::BeforeCancel, &TLumoData::BeforeCancel)
-        .Property("BeforeClose", &TLumoData::BeforeClose, &TLumoData::BeforeClose)
-        .Property("BeforeDelete", &TLumoData::BeforeDelete, &TLumoData::BeforeDelete)
-        .Property("BeforeEdit", &TLumoData::BeforeEdit, &TLumoData::BeforeEdit)
-        .Property("BeforeInsert", &TLumoData::BeforeInsert, &TLumoData::BeforeInsert)
-        .Property("BeforeOpen", &TLumoData::BeforeOpen, &TLumoData::BeforeOpen)
-        .Property("BeforePost", &TLumoData::BeforePost, &TLumoData::BeforePost)
-        .Property("BeforeRefresh", &TLumoData::BeforeRefresh, &TLumoData::BeforeRefresh)
-        .Property("BeforeScroll", &TLumoData::BeforeScroll, &TLumoData::BeforeScroll)
-        .Property("OnCalcFields", &TLumoData::OnCalcFields, &TLumoData::OnCalcFields)
         .Property("OnCompareRecords", &TLumoData::GetOnCompareRecords, &TLumoData::SetOnCompareRecords)
         .Property("OnCountRecords", &TLumoData::GetOnCountRecords, &TLumoData::SetOnCountRecords)
         .Property("OnCreateNested", &TLumoData::GetOnCreateNested, &TLumoData::SetOnCreateNested)

@@ -96,26 +96,8 @@ void PublishDataSetProperties() {
 
 void PublishDataSetEvents() {
     using D = TLumoDataSet;
+    PublishDataSetNotifyEvents<D>();
     Published<D>()
-        .Property("AfterCancel", &D::AfterCancel, &D::AfterCancel)
-        .Property("AfterClose", &D::AfterClose, &D::AfterClose)
-        .Property("AfterDelete", &D::AfterDelete, &D::AfterDelete)
-        .Property("AfterEdit", &D::AfterEdit, &D::AfterEdit)
-        .Property("AfterInsert", &D::AfterInsert, &D::AfterInsert)
-        .Property("AfterOpen", &D::AfterOpen, &D::AfterOpen)
-        .Property("AfterPost", &D::AfterPost, &D::AfterPost)
-        .Property("AfterRefresh", &D::AfterRefresh, &D::AfterRefresh)
-        .Property("AfterScroll", &D::AfterScroll, &D::AfterScroll)
-        .Property("BeforeCancel", &D::BeforeCancel, &D::BeforeCancel)
-        .Property("BeforeClose", &D::BeforeClose, &D::BeforeClose)
-        .Property("BeforeDelete", &D::BeforeDelete, &D::BeforeDelete)
-        .Property("BeforeEdit", &D::BeforeEdit, &D::BeforeEdit)
-        .Property("BeforeInsert", &D::BeforeInsert, &D::BeforeInsert)
-        .Property("BeforeOpen", &D::BeforeOpen, &D::BeforeOpen)
-        .Property("BeforePost", &D::BeforePost, &D::BeforePost)
-        .Property("BeforeRefresh", &D::BeforeRefresh, &D::BeforeRefresh)
-        .Property("BeforeScroll", &D::BeforeScroll, &D::BeforeScroll)
-        .Property("OnCalcFields", &D::OnCalcFields, &D::OnCalcFields)
         .Property("OnCreateNested", &D::GetOnCreateNested, &D::SetOnCreateNested)
         .Property("OnDeleteError", &D::OnDeleteError, &D::OnDeleteError)
         .Property("OnEditError", &D::OnEditError, &D::OnEditError)

@@ -184,16 +184,15 @@ TEST_F(DataSetTest, AFreedProviderOrComponentInstanceIsDropped) {
     EXPECT_TRUE(second->GetDataInstance().IsNil());
     EXPECT_FALSE(second->GetActive());
 
-    // Changing the provider never takes an instance for a component it is not, in either direction.
-    second->SetDataProvider(nullptr);
-    second->SetDataProvider(FDataSet->GetDataProvider() == nullptr ? provider : nullptr);
+    // Changing the provider drops the free notification of the very component it was asked of, and
+    // never takes a list for a component under a provider of components.
     auto* watched = New<TGadget>(nullptr);
     second->SetDataInstance(watched);
     auto list = MakeOwned<TLumoListProvider>(nullptr);
     second->SetDataProvider(list.get());
     second->SetDataInstance(other.get());
-    second->SetDataProvider(provider);
     watched->Free();
+    second->SetDataProvider(provider);
     EXPECT_TRUE(second->GetDataInstance().IsNil());
 }
 

@@ -1,13 +1,16 @@
-// Registers a figure beside each of its baselines, so that bench/ratios.py prints every ratio.
+// What several benchmarks share: registering a figure beside each of its baselines, so that
+// bench/ratios.py prints every ratio, the peak memory, and a scroll through a dataset reading four fields.
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <initializer_list>
 #include <string>
 #include <utility>
 
-#include "lumo/platform/rtl/System.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/Fields.h"
 
 namespace lumo::bench {
 
@@ -28,6 +31,27 @@ inline void Register(const char* Key, TMeasure Figure, std::initializer_list<std
         }
         if (Peer != nullptr) benchmark::RegisterBenchmark(name("Figure", Peer).c_str(), measure(Figure));
     }
+}
+
+inline long MaxResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Opens Data, reads the fields Id, Name, Amount and Day of every row, and closes it again.
+inline double ScrollReadFourFields(platform::TDataSet* Data) {
+    Data->Open();
+    platform::TField* id = Data->FieldByName("Id");
+    platform::TField* name = Data->FieldByName("Name");
+    platform::TField* amount = Data->FieldByName("Amount");
+    platform::TField* day = Data->FieldByName("Day");
+    double sum = 0;
+    for (; !Data->GetEof(); Data->Next())
+        sum += id->GetAsInteger() + static_cast<double>(name->GetAsString().size()) + amount->GetAsFloat() +
+               day->GetAsDateTime();
+    Data->Close();
+    return sum;
 }
 
 }  // namespace lumo::bench
