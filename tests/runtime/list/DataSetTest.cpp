@@ -2,6 +2,9 @@
 // notification, instance initialisation from a form file and nested datasets.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "lumo/platform/rtl/Filer.h"
 #include "ListFixture.h"
 
@@ -36,8 +39,10 @@ public:
         DataInstance = People;
         ItemClass = TPerson::ClassInfo();
     }
-    TObjectList* People = nullptr;
+    TObject* People = nullptr;
 };
+
+Integer HandledExceptions = 0;
 
 void PublishDataSetClasses() {
     static bool published = false;
@@ -234,6 +239,57 @@ TEST_F(DataSetTest, AFormFileKeepsTheProviderLinkAndAsksForTheInstanceWhenLoaded
     ASSERT_TRUE(people->GetActive());
     EXPECT_EQ(Column(people, "Name"), (std::vector<String>{"p1", "p2", "p3"}));
     EXPECT_EQ(people->FieldByName("_Index")->GetAsInteger(), 2);
+}
+
+// While a form loads, a refused instance goes to the application's exception handler and the rest
+// of the form still loads.
+TEST_F(DataSetTest, AnInstanceRefusedWhileLoadingGoesToTheExceptionHandler) {
+    PublishDataSetClasses();
+    auto form = MakeOwned<TTestForm>(nullptr);
+    auto* data = New<TLumoDataSet>(form.get());
+    data->SetName("People");
+    auto* provider = New<TLumoListProvider>(form.get());
+    provider->SetName("Provider");
+    data->SetDataProvider(provider);
+    data->SetOnInitInstance(TInitDataInstanceEvent::Bind<&TTestForm::InitPeople>(form.get()));
+    auto stream = MakeOwned<TMemoryStream>();
+    WriteComponent(stream.get(), form.get());
+    stream->SetPosition(0);
+
+    auto strings = MakeOwned<TStringList>();
+    auto loaded = MakeOwned<TTestForm>(nullptr);
+    loaded->People = strings.get();
+    HandledExceptions = 0;
+    TApplicationHandleExceptionProc saved = ApplicationHandleException;
+    ApplicationHandleException = [](TObject*) { ++HandledExceptions; };
+    TFinally restore([saved] { ApplicationHandleException = saved; });
+    ReadComponent(stream.get(), loaded.get());
+    EXPECT_EQ(HandledExceptions, 1);
+    auto* people = static_cast<TLumoDataSet*>(loaded->FindComponent("People"));
+    ASSERT_NE(people, nullptr);
+    EXPECT_TRUE(people->GetDataInstance().IsNil());
+    EXPECT_NE(people->GetDataProvider(), nullptr);
+}
+
+// A dataset that saves its packet as it closes on being freed saves its own rows, whichever
+// instance the shared provider served last.
+TEST_F(DataSetTest, ADataSetFreedWhileOpenSavesItsOwnRows) {
+    auto other = TOwned<TObjectList>(MakePeople({"other"}));
+    auto second = MakeOwned<TLumoDataSet>(nullptr);
+    second->SetDataProvider(FProvider);
+    second->SetDataInstance(other.get());
+    String path = ::testing::TempDir() + "/freed-while-open.csv";
+    std::remove(path.c_str());
+    FDataSet->SetFileName(path);
+    FDataSet->Open();
+    second->Open();
+    EXPECT_EQ(second->FieldByName("Name")->GetAsString(), "other");
+    FreeAndNil(FDataSet);
+    std::ifstream file(path);
+    String text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("p3"), String::npos);
+    EXPECT_EQ(text.find("other"), String::npos);
+    std::remove(path.c_str());
 }
 
 // ---- Nested datasets ------------------------------------------------------------------------------
