@@ -3,10 +3,11 @@
 #include "lumo/runtime/data/LumoData.h"
 #include "lumo/runtime/list/LumoList.h"
 #include "lumo/runtime/list/LumoProp.h"
+#include "lumo/runtime/samples/LumoPick.h"
 
 namespace lumo {
 
 LUMO_PACKAGE({"LumoData", InitializeLumoDataUnit, nullptr}, {"LumoProp", nullptr, FinalizeLumoPropUnit},
-             {"LumoList", InitializeLumoListUnit, nullptr})
+             {"LumoList", InitializeLumoListUnit, nullptr}, {"LumoPick", InitializeLumoPickUnit, nullptr})
 
 }  // namespace lumo

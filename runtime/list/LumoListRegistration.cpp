@@ -67,44 +67,27 @@ void PublishProviders() {
     PublishComponent<TLumoCollectionProvider>();
 }
 
+// The engine's properties and events as TLumoData publishes them, less FieldDefs, StoreDefs, Sorted,
+// Reversed and the record events, with the provider and OnInitInstance in their places.
 void PublishDataSetProperties() {
     using D = TLumoDataSet;
-    Published<D>()
-        .Property("Active", &D::GetActive, &D::SetActive).Default(false)
-        .Property("AutoCalcFields", &D::GetAutoCalcFields, &D::SetAutoCalcFields).Default(true)
-        .Property("DataAssign", &D::GetDataAssign, &D::SetDataAssign).Stored(&D::IsDataAssignStored)
-        .Property("DataFormat", &D::GetDataFormat, &D::SetDataFormat)
-        .Property("DataPacket", &D::GetDataPacket, &D::SetDataPacket).Stored(&D::IsDataPacketStored)
-        .Property("DataProvider", &D::GetDataProvider, &D::SetDataProvider)
-        .Property("DataSetField", &D::GetDataSetField, &D::SetDataSetField)
-        .Property("DataStorage", &D::GetDataStorage, &D::SetDataStorage).Default(dsStrings)
-        .Property("DetailFields", &D::GetDetailFields, &D::SetDetailFields).Stored(&D::IsDetailFieldsStored)
-        .Property("DefaultWidth", &D::GetDefaultWidth, &D::SetDefaultWidth).Default(30)
-        .Property("FieldOptions", &D::GetFieldOptions, &D::SetFieldOptions)
-        .Property("FileName", &D::GetFileName, &D::SetFileName)
-        .Property("Filtered", &D::GetFiltered, &D::SetFiltered).Default(false)
-        .Property("IndexFieldNames", &D::GetIndexFieldNames, &D::SetIndexFieldNames)
-        .Property("InternalCalcFieldNames", &D::GetInternalCalcFieldNames, &D::SetInternalCalcFieldNames)
-            .Stored(&D::IsInternalCalcFieldNamesStored)
-        .Property("MasterFields", &D::GetMasterFields, &D::SetMasterFields)
-        .Property("MasterSource", &D::GetDataSource, &D::SetDataSource)
-        .Property("ObjectView", &D::GetObjectView, &D::SetObjectView).Default(true)
-        .Property("ReadOnly", &D::GetReadOnly, &D::SetReadOnly).Default(false)
-        .Property("ZipFileName", &D::GetZipFileName, &D::SetZipFileName)
-        .Property("ZipRetention", &D::GetZipRetention, &D::SetZipRetention).Default(-1);
+    TLumoPublished<D>().Active().AutoCalcFields().DataAssign().DataFormat().DataPacket();
+    Published<D>().Property("DataProvider", &D::GetDataProvider, &D::SetDataProvider);
+    TLumoPublished<D>()
+        .DataSetField().DataStorage().DetailFields().DefaultWidth().FieldOptions().FileName().Filtered()
+        .IndexFieldNames().InternalCalcFieldNames().MasterFields().MasterSource().ObjectView().ReadOnly()
+        .ZipFileName().ZipRetention();
 }
 
 void PublishDataSetEvents() {
     using D = TLumoDataSet;
-    PublishDataSetNotifyEvents<D>();
-    Published<D>()
-        .Property("OnCreateNested", &D::GetOnCreateNested, &D::SetOnCreateNested)
-        .Property("OnDeleteError", &D::OnDeleteError, &D::OnDeleteError)
-        .Property("OnEditError", &D::OnEditError, &D::OnEditError)
-        .Property("OnFilterRecord", &D::OnFilterRecord, &D::OnFilterRecord)
-        .Property("OnInitInstance", &D::GetOnInitInstance, &D::SetOnInitInstance)
-        .Property("OnNewRecord", &D::OnNewRecord, &D::OnNewRecord)
-        .Property("OnPostError", &D::OnPostError, &D::OnPostError);
+    TLumoPublished<D>()
+        .AfterCancel().AfterClose().AfterDelete().AfterEdit().AfterInsert().AfterOpen().AfterPost()
+        .AfterRefresh().AfterScroll().BeforeCancel().BeforeClose().BeforeDelete().BeforeEdit().BeforeInsert()
+        .BeforeOpen().BeforePost().BeforeRefresh().BeforeScroll().OnCalcFields().OnCreateNested().OnDeleteError()
+        .OnEditError().OnFilterRecord();
+    Published<D>().Property("OnInitInstance", &D::GetOnInitInstance, &D::SetOnInitInstance);
+    TLumoPublished<D>().OnNewRecord().OnPostError();
 }
 
 }  // namespace
