@@ -285,6 +285,9 @@ private:
     void SetSwitch(bool& Switch, bool Value);
     // The item a value column of pivot mode stands for; null when its number is not an item's.
     platform::TObject* PivotItem(const platform::String& FullName);
+    // The property of pivot row Index, filling the cache again when binding another instance emptied
+    // it; false for a row that is not there.
+    bool PivotRowName(platform::Integer Index, platform::String& Name);
     bool IsItem(const platform::TObject* Item) const;
     platform::TFieldType PropertyFieldType(platform::TClass AClass, platform::PPropInfo PropInfo) const;
 

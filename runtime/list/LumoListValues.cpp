@@ -112,6 +112,12 @@ TObject* TLumoCommonDataProvider::PivotItem(const String& FullName) {
     return GetItemValue(item);
 }
 
+bool TLumoCommonDataProvider::PivotRowName(Integer Index, String& Name) {
+    if (Index < 0 || Index >= GetPropCount()) return false;
+    Name = FPropNames->GetStrings(Index);
+    return true;
+}
+
 void TLumoCommonDataProvider::GetFieldData(Integer Index, TField* Field, Variant& Value) {
     String fullName;
     const String& name = FullNameOf(Field, fullName);
@@ -125,13 +131,14 @@ void TLumoCommonDataProvider::GetFieldData(Integer Index, TField* Field, Variant
     }
     if (FItemClass == nullptr) return;
     if (FPivotTable) {
+        String row;
         if (FAddClassField && name == FClassFieldName) {
             Value = String(FItemClass->ClassName());
         } else if (name == FNamesFieldName) {
-            Value = FPropNames->GetStrings(Index);
+            if (PivotRowName(Index, row)) Value = row;
         } else if (StartsWith(name, FValuesFieldName)) {
             TObject* item = PivotItem(name);
-            if (IsItem(item)) Value = GetPropertyValue(item, FPropNames->GetStrings(Index));
+            if (IsItem(item) && PivotRowName(Index, row)) Value = GetPropertyValue(item, row);
         }
         return;
     }
@@ -148,9 +155,9 @@ void TLumoCommonDataProvider::SetFieldData(Integer Index, TField* Field, const V
     String fullName;
     const String& name = FullNameOf(Field, fullName);
     if (FPivotTable) {
-        if (!StartsWith(name, FValuesFieldName)) return;
-        TObject* item = PivotItem(name);
-        if (IsItem(item)) SetPropertyValue(item, FPropNames->GetStrings(Index), Value);
+        String row;
+        TObject* item = StartsWith(name, FValuesFieldName) ? PivotItem(name) : nullptr;
+        if (IsItem(item) && PivotRowName(Index, row)) SetPropertyValue(item, row, Value);
         return;
     }
     TObject* item = GetItemValue(Index);

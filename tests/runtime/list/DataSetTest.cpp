@@ -292,6 +292,41 @@ TEST_F(DataSetTest, ADataSetFreedWhileOpenSavesItsOwnRows) {
     std::remove(path.c_str());
 }
 
+// The published properties in the order form files list them.
+TEST(PublishedPropertiesTest, ProvidersAndTheDataSetPublishInFormFileOrder) {
+    auto names = [](TClass Class) {
+        std::vector<String> result;
+        for (PPropInfo info : GetPropList(Class)) result.push_back(info->Name);
+        return result;
+    };
+    const std::vector<String> settings = {"PivotTable",     "AddClassField",  "AddIndexField",  "AddRecNoField",
+                                          "ClassFieldName", "ClassFieldSize", "IndexFieldName", "NamesFieldName",
+                                          "NamesFieldSize", "RecNoFieldName", "StringFieldSize", "ValuesFieldName"};
+    auto provider = [&](bool OwnsObjects) {
+        std::vector<String> result = {"Name", "Tag", "MinDataClass", "MinItemClass", "ExactMatch"};
+        if (OwnsObjects) result.push_back("OwnsObjects");
+        result.insert(result.end(), settings.begin(), settings.end());
+        return result;
+    };
+    EXPECT_EQ(names(TLumoListProvider::ClassInfo()), provider(true));
+    EXPECT_EQ(names(TLumoArrayProvider::ClassInfo()), provider(true));
+    EXPECT_EQ(names(TLumoObjectProvider::ClassInfo()), provider(false));
+    EXPECT_EQ(names(TLumoCollectionProvider::ClassInfo()), provider(false));
+    EXPECT_EQ(names(TLumoCustomListProvider::ClassInfo()),
+              (std::vector<String>{"Name", "Tag", "MinDataClass", "MinItemClass"}));
+    EXPECT_EQ(names(TLumoDataSet::ClassInfo()),
+              (std::vector<String>{"Name",           "Tag",          "Active",       "AutoCalcFields", "DataAssign",
+                                   "DataFormat",     "DataPacket",   "DataProvider", "DataSetField",   "DataStorage",
+                                   "DetailFields",   "DefaultWidth", "FieldOptions", "FileName",       "Filtered",
+                                   "IndexFieldNames", "InternalCalcFieldNames", "MasterFields", "MasterSource",
+                                   "ObjectView",     "ReadOnly",     "ZipFileName",  "ZipRetention",   "AfterCancel",
+                                   "AfterClose",     "AfterDelete",  "AfterEdit",    "AfterInsert",    "AfterOpen",
+                                   "AfterPost",      "AfterRefresh", "AfterScroll",  "BeforeCancel",   "BeforeClose",
+                                   "BeforeDelete",   "BeforeEdit",   "BeforeInsert", "BeforeOpen",     "BeforePost",
+                                   "BeforeRefresh",  "BeforeScroll", "OnCalcFields", "OnCreateNested", "OnDeleteError",
+                                   "OnEditError",    "OnFilterRecord", "OnInitInstance", "OnNewRecord", "OnPostError"}));
+}
+
 // ---- Nested datasets ------------------------------------------------------------------------------
 
 class NestedDataSetTest : public ListProviderTest {

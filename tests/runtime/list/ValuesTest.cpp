@@ -248,4 +248,23 @@ TEST_F(ValuesTest, GraphicsTravelAsByteArraysAndAnEmptyOneIsNull) {
     EXPECT_EQ(held->GetHeight(), 3);
 }
 
+
+// Binding another instance empties the provider's cache of pivot rows; a dataset that reads after
+// another one counted still finds its rows.
+TEST_F(ValuesTest, PivotDataSetsSharingAProviderReadTheirRowsInAnyOrder) {
+    auto other = MakeOwned<TObjectList>();
+    other->Add(TPerson::Make(7, "seven"));
+    auto second = MakeOwned<TLumoDataSet>(nullptr);
+    second->SetDataProvider(FProvider);
+    second->SetDataInstance(other.get());
+    FProvider->SetPivotTable(true);
+    FDataSet->Open();
+    second->Open();
+    FDataSet->Next();
+    second->Next();
+    EXPECT_EQ(FDataSet->FieldByName("_Names")->GetAsString(), "Name");
+    EXPECT_EQ(FDataSet->FieldByName("_Values_1")->GetAsString(), "p2");
+    EXPECT_EQ(second->FieldByName("_Values")->GetAsString(), "seven");
+}
+
 }  // namespace lumo::test
