@@ -125,6 +125,8 @@ public:
     void Create(platform::TComponent* AOwner) override;
     void Destroy() override;
 
+    // The ItemClass property: the class whose properties the provider maps, read from its field
+    // (GetItemClass is the default that it starts with and falls back to).
     platform::TClass GetItemClassInUse() const { return FItemClass; }
     // Null stands for the default item class; a change tells every attached dataset.
     void SetItemClass(platform::TClass Value);
