@@ -640,6 +640,8 @@ protected:
 private:
     friend class TLumoIndexList;
     friend class TLumoBlobStream;
+    // A nested provider-bound dataset reads its instance through the parent's DoOnGetFieldData.
+    friend class TLumoCustomDataSet;
 
     // Runs a record operation of the source (Call fires a DoOn... method). While one runs, the calls
     // that would free or replace what it uses (the buffers, the fields, the row being posted, the
