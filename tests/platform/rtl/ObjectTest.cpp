@@ -37,9 +37,11 @@ public:
     void Destroy() override {
         trace.push_back("TCircle.Destroy");
         inherited::Destroy();
+        if (FailInDestroy) throw EConvertError("bad close");
     }
     std::string DefaultName() const override { return "circle"; }
     static inline bool FailInCreate = false;
+    static inline bool FailInDestroy = false;
 };
 
 class TAbstractShape : public TShape {
@@ -106,6 +108,17 @@ TEST(ObjectModel, OwnedObjectsAreFreedOnEveryExit) {
         },
         EConvertError);
     EXPECT_EQ(trace.back(), "TShape.Destroy");
+
+    // A Free that raises on a normal exit raises; while an exception unwinds, the first one wins.
+    TCircle::FailInDestroy = true;
+    EXPECT_THROW({ auto shape = MakeOwned<TCircle>(); }, EConvertError);
+    try {
+        auto shape = MakeOwned<TCircle>();
+        throw EInvalidCast("first");
+    } catch (const EInvalidCast& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    TCircle::FailInDestroy = false;
 }
 
 TEST(ObjectModel, FinallyRestoresOnceAndKeepsTheFirstException) {
