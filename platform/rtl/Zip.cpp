@@ -75,15 +75,10 @@ bool IsEmptyArchive(const String& path) {
 }
 
 TStream* StreamOf(const TBytes& data) {
-    TMemoryStream* stream = New<TMemoryStream>();
-    try {
-        stream->WriteBuffer(data.data(), static_cast<NativeInt>(data.size()));
-        stream->SetPosition(0);
-    } catch (...) {
-        stream->Free();
-        throw;
-    }
-    return stream;
+    auto stream = MakeOwned<TMemoryStream>();
+    stream->WriteBuffer(data.data(), static_cast<NativeInt>(data.size()));
+    stream->SetPosition(0);
+    return stream.release();
 }
 
 // Closes a ZIP writer that an exception leaves open.
@@ -260,13 +255,8 @@ void TZipFile::Open(const String& ZipFileName, TZipMode OpenMode) {
 
 void TZipFile::Close() {
     if (FMode == zmClosed) return;
-    try {
-        if (FChanged) WriteArchive();
-    } catch (...) {
-        Reset();
-        throw;
-    }
-    Reset();
+    TFinally restore([&] { Reset(); });
+    if (FChanged) WriteArchive();
 }
 
 void TZipFile::Reset() {
