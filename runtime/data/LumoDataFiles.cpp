@@ -62,26 +62,21 @@ void TLumoCustomData::LoadFromFile(const String& FileName, bool Append) {
     if (FOpeningFile) return;
     if (IsDesigning() && !GetDataStored()) return;
     FOpeningFile = true;
-    try {
-        FAllowSaving = false;
-        String name = FileName.empty() ? FFileName : FileName;
-        if (!name.empty() && BoundFileExists(name)) {
-            FDataPacket->Clear();
-            FDataPacket->InitDataFormat(FDataFormat);
-            if (name == FFileName && !FZipFileName.empty())
-                FDataPacket->LoadFromZipFile(FZipFileName, ExtractFileName(name));
-            else
-                FDataPacket->LoadFromFile(name);
-        }
-        if (FDataPacket->GetCount() > 0) LoadDataPacket(Append);
-        FDataChanged = false;
-        FAllowSaving = true;
-        if (!KeepsPacketText()) FDataPacket->Clear();
-    } catch (...) {
-        FOpeningFile = false;
-        throw;
+    TFinally restore([&] { FOpeningFile = false; });
+    FAllowSaving = false;
+    String name = FileName.empty() ? FFileName : FileName;
+    if (!name.empty() && BoundFileExists(name)) {
+        FDataPacket->Clear();
+        FDataPacket->InitDataFormat(FDataFormat);
+        if (name == FFileName && !FZipFileName.empty())
+            FDataPacket->LoadFromZipFile(FZipFileName, ExtractFileName(name));
+        else
+            FDataPacket->LoadFromFile(name);
     }
-    FOpeningFile = false;
+    if (FDataPacket->GetCount() > 0) LoadDataPacket(Append);
+    FDataChanged = false;
+    FAllowSaving = true;
+    if (!KeepsPacketText()) FDataPacket->Clear();
 }
 
 void TLumoCustomData::SaveToFile(const String& FileName, bool Sorted) {

@@ -151,14 +151,9 @@ Variant TLumoCustomData::Lookup(const String& KeyFields, const Variant& KeyValue
     if (!LocateRecord(KeyFields, KeyValues, {})) return Null();
     TDataSetState saved = SetTempState(dsCalcFields);
     Variant result;
-    try {
-        CalculateFields(TempBuffer());
-        result = GetFieldValue(ResultFields);
-    } catch (...) {
-        RestoreState(saved);
-        throw;
-    }
-    RestoreState(saved);
+    TFinally restore([&] { RestoreState(saved); });
+    CalculateFields(TempBuffer());
+    result = GetFieldValue(ResultFields);
     return result;
 }
 

@@ -17,13 +17,8 @@ namespace {
 // Hands a new object to Use and frees it afterwards, also when Use raises.
 template <class T, class F>
 void Using(T* Object, F&& Use) {
-    try {
-        Use(Object);
-    } catch (...) {
-        Object->Free();
-        throw;
-    }
-    Object->Free();
+    TOwned<T> owned(Object);
+    Use(Object);
 }
 
 // The string list keeps its delimiter and quote character as single bytes of its UTF-8 text.
@@ -190,14 +185,9 @@ void TLumoDataPacket::DefineProperties(TFiler* Filer) {
 void TLumoDataPacket::ReadStringData(TReader* Reader) {
     Reader->ReadListBegin();
     BeginUpdate();
-    try {
-        Clear();
-        while (!Reader->EndOfList()) Add(Reader->ReadString());
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TFinally restore([&] { EndUpdate(); });
+    Clear();
+    while (!Reader->EndOfList()) Add(Reader->ReadString());
     Reader->ReadListEnd();
 }
 
