@@ -52,13 +52,15 @@ void TDefCollection::Update(TCollectionItem* Item) {
 
 void TDefCollection::UpdateDefs(void (TDataSet::*Method)()) {
     if (FUpdated || FDataSet == nullptr) return;
-    ++FInternalUpdateCount;
-    BeginUpdate();
-    TFinally restore([&] {
-        EndUpdate();
-        --FInternalUpdateCount;
-    });
-    (FDataSet->*Method)();
+    {
+        ++FInternalUpdateCount;
+        BeginUpdate();
+        TFinally restore([&] {
+            EndUpdate();
+            --FInternalUpdateCount;
+        });
+        (FDataSet->*Method)();
+    }
     FUpdated = true;
 }
 

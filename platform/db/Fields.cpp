@@ -488,9 +488,11 @@ void TFlatList::Create(TDataSet* ADataSet) {
 // rebuild.
 void TFlatList::Update() {
     if (FLocked || GetUpdated()) return;
-    FLocked = true;
-    TFinally restore([&] { FLocked = false; });
-    UpdateList();
+    {
+        FLocked = true;
+        TFinally restore([&] { FLocked = false; });
+        UpdateList();
+    }
     FUpdated = true;
 }
 

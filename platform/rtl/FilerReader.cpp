@@ -308,9 +308,7 @@ void TReader::FixupReferences() {
 
 TComponent* ReadComponent(TStream* Stream, TComponent* Instance) {
     auto reader = MakeOwned<TReader>(Stream, 4096);
-    TComponent* result;
-    result = reader->ReadRootComponent(Instance);
-    return result;
+    return reader->ReadRootComponent(Instance);
 }
 
 } // namespace platform

@@ -150,11 +150,9 @@ bool TLumoCustomData::Locate(const String& KeyFields, const Variant& KeyValues, 
 Variant TLumoCustomData::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
     if (!LocateRecord(KeyFields, KeyValues, {})) return Null();
     TDataSetState saved = SetTempState(dsCalcFields);
-    Variant result;
     TFinally restore([&] { RestoreState(saved); });
     CalculateFields(TempBuffer());
-    result = GetFieldValue(ResultFields);
-    return result;
+    return GetFieldValue(ResultFields);
 }
 
 }  // namespace lumo

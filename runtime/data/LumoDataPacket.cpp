@@ -184,10 +184,12 @@ void TLumoDataPacket::DefineProperties(TFiler* Filer) {
 
 void TLumoDataPacket::ReadStringData(TReader* Reader) {
     Reader->ReadListBegin();
-    BeginUpdate();
-    TFinally restore([&] { EndUpdate(); });
-    Clear();
-    while (!Reader->EndOfList()) Add(Reader->ReadString());
+    {
+        BeginUpdate();
+        TFinally restore([&] { EndUpdate(); });
+        Clear();
+        while (!Reader->EndOfList()) Add(Reader->ReadString());
+    }
     Reader->ReadListEnd();
 }
 
