@@ -82,6 +82,9 @@ struct TLayoutCase {
     Variant Written;
 };
 
+// The case's name, in place of a dump of its bytes.
+void PrintTo(const TLayoutCase& c, std::ostream* os) { *os << c.Name; }
+
 class LumoDataLayout : public ::testing::TestWithParam<TLayoutCase> {};
 
 TEST_P(LumoDataLayout, ReadsIntoTheBufferAndWritesBackAsTheFieldsVariant) {
