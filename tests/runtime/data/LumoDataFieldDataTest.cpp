@@ -212,6 +212,23 @@ TEST(LumoDataFieldData, InterfacesTravelAsPointers) {
     EXPECT_EQ(object->RefCount(), 1);
 }
 
+// The pointer form hands over a reference of the caller's own, which the caller releases.
+TEST(LumoDataFieldData, ThePointerFormHandsOverACountedInterface) {
+    auto* object = New<TInterfacedObject>();
+    InterfacePtr<IInterface> reference(static_cast<IInterface*>(object));
+    {
+        TOneField one(ftInterface, 0, Variant(reference));
+        ASSERT_TRUE(one.Data()->GetFieldData(one.Field(), nullptr));  // the row's value is fetched and kept
+        Integer held = object->RefCount();
+        IInterface* received = nullptr;
+        ASSERT_TRUE(one.Data()->GetFieldData(one.Field(), static_cast<void*>(&received)));
+        EXPECT_EQ(received, reference.Get());
+        EXPECT_EQ(object->RefCount(), held + 1);
+        InterfacePtr<IInterface>::Adopt(received);  // released here
+    }
+    EXPECT_EQ(object->RefCount(), 1);
+}
+
 TEST(LumoDataFieldData, ReadingWithoutABufferFetchesAndCaches) {
     TOneField one(ftInteger, 0, 5);
     EXPECT_TRUE(one.Data()->GetFieldData(one.Field(), nullptr));
