@@ -5,9 +5,10 @@
 namespace platform {
 
 void TObject::Free() {
+    // The memory goes also when a destruction step raises: the object is half destroyed either way.
+    TFinally release([this] { delete this; });
     BeforeDestruction();
     Destroy();
-    delete this;
 }
 
 void AbstractError() { throw EAbstractError("Abstract Error"); }

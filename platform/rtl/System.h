@@ -163,8 +163,8 @@ public:
     virtual void BeforeDestruction() {}
     virtual void Destroy() {}
 
-    // Runs BeforeDestruction and the Destroy chain, then releases the memory. For references that
-    // may be null, FreeAndNil.
+    // Runs BeforeDestruction and the Destroy chain, then releases the memory (also when a step
+    // raises). For references that may be null, FreeAndNil.
     void Free();
 };
 
