@@ -182,6 +182,18 @@ void UnRegisterClass(TClass AClass);
 TClass GetClass(std::string_view AClassName);
 TClass FindClass(std::string_view AClassName);
 
+// ---- Palette registry -----------------------------------------------------------------------------
+
+// The component palette that Register procedures fill and the design-time host reads: pages in the
+// order of their first registration, each with its classes in the order of the calls. Page names
+// match without case and keep the spelling of their first registration. A class already on the page
+// stays where it is; a missing class, one that is no component class, one on another page, or an
+// empty page name raises EComponentError, and nothing of that call is registered.
+void RegisterComponents(const String& Page, std::initializer_list<TComponentClass> ComponentClasses);
+std::vector<String> GetPalettePages();
+// The classes of a page in order; none for a page the palette does not have.
+std::vector<TComponentClass> GetPaletteClasses(std::string_view Page);
+
 // The unit's initialization: publishes TComponent's properties.
 void InitializeComponents();
 

@@ -162,6 +162,7 @@ private:
     };
 
     void ReadPropValue(TPersistent* Instance, PPropInfo PropInfo);
+    Integer ReadIntegerIdent(PTypeInfo IntegerType);
     void ReadMethodValue(TPersistent* Instance, PPropInfo PropInfo);
     void ReadObjectValue(TPersistent* Instance, PPropInfo PropInfo);
     void ReadCollection(TPersistent* Instance, PPropInfo PropInfo);

@@ -230,7 +230,9 @@ void ReleaseOnExit(int uncaughtAtEntry, Step&& step) {
 //     data->Open();   // freed even when Open raises
 //
 // Free may raise (a dataset that saves its file when it closes): on a normal exit that exception
-// goes on; while another exception unwinds the scope it is dropped, as with TFinally.
+// goes on; while another exception unwinds the scope it is dropped, as with TFinally. So its
+// destructor may raise: a class that holds one as a member and derives from a class whose destructor
+// must not raise (a test fixture) declares its own destructor noexcept.
 template <class T>
 class [[nodiscard]] TOwned {
 public:
