@@ -250,17 +250,10 @@ protected:
 
     // Reads bytes into Instance (or a new root, which the test then owns).
     TFixtureComponent* Read(const TBytes& bytes, TComponent* instance = nullptr) {
-        TMemoryStream* stream = New<TMemoryStream>();
+        auto stream = MakeOwned<TMemoryStream>();
         stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
         stream->SetPosition(0);
-        TComponent* result = nullptr;
-        try {
-            result = ReadComponent(stream, instance);
-        } catch (...) {
-            stream->Free();
-            throw;
-        }
-        stream->Free();
+        TComponent* result = ReadComponent(stream.get(), instance);
         if (instance == nullptr) Owned.push_back(result);
         return As<TFixtureComponent>(result);
     }
