@@ -560,5 +560,5 @@ TEST(FormFileNesting, CollectionsInsideCollectionsCountAsNestingLevels) {
     auto* deepest = static_cast<TTreeComponent*>(tree.get())->FItems;
     for (Integer level = 1; level < 20; ++level) deepest = static_cast<TTreeItem*>(deepest->GetItems(0))->FChildren;
     EXPECT_EQ(deepest->GetCount(), 1);
-    EXPECT_THROW(read(10000), EReadError);  // refused, not a stack overflow
+    EXPECT_THROW(static_cast<void>(read(10000)), EReadError);  // refused, not a stack overflow
 }
