@@ -1,6 +1,9 @@
 // Colours and character sets by name, the names that form streaming writes for them, and fonts.
 #include "platform/vcl/Graphics.h"
 
+#include "platform/rtl/Components.h"
+#include "platform/vcl/PngImage.h"
+
 #include "platform/rtl/TypInfo.h"
 #include "platform/rtl/Windows.h"
 
@@ -168,6 +171,7 @@ void InitializeGraphics() {
         .Stored(false)
         .Property("Style", &TFont::GetStyle, &TFont::SetStyle)
         .Default(TFontStyles{});
+    RegisterClasses({TBitmap::ClassInfo(), TPngImage::ClassInfo()});
 }
 
 void FinalizeGraphics() {

@@ -7,9 +7,11 @@
 #include "platform/rtl/Events.h"
 #include "platform/rtl/IdentMaps.h"
 #include "platform/rtl/Persistent.h"
+#include "platform/rtl/Resources.h"
 #include "platform/rtl/Sets.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Types.h"
 
 namespace platform {
 
@@ -202,6 +204,11 @@ public:
     void DefineProperties(TFiler* Filer) override;
 
 protected:
+    friend class TCanvas;
+    friend class TPicture;
+
+    // Draws the image stretched onto Rect of the canvas.
+    virtual void Draw(TCanvas* ACanvas, const TRect& Rect) = 0;
     // Marks the image modified and fires OnChange.
     virtual void Changed(TObject* Sender);
     // The form file's Data property; the base loads and saves the stream form.
@@ -230,18 +237,27 @@ struct TRGBQuad {
     friend bool operator==(const TRGBQuad&, const TRGBQuad&) = default;
 };
 
-// The canvas of a bitmap: its pixels by position.
+// The canvas of a bitmap: its pixels by position, and other graphics drawn onto it.
 class TCanvas : public TPersistent {
     LUMO_CLASS(TCanvas, TPersistent)
 public:
     // A pixel as an RGB colour; outside the bitmap reads clNone and writes nothing.
     TColor GetPixels(Integer X, Integer Y) const;
     void SetPixels(Integer X, Integer Y, TColor Color);
+    // Draws Graphic stretched onto Rect (clipped to the bitmap), each target pixel taking the
+    // source pixel under its centre; a graphic with transparency is blended over what is there.
+    void StretchDraw(const TRect& Rect, TGraphic* Graphic);
+    // Draws pixels (Width x Height, rows top to bottom) stretched onto Rect; with Blend the
+    // fourth byte of each pixel is its opacity.
+    void StretchPixels(const TRect& Rect, const TRGBQuad* Pixels, Integer Width, Integer Height, bool Blend);
 
 private:
     friend class TBitmap;
     TBitmap* FBitmap = nullptr;  // made by its bitmap, and freed with it
 };
+
+// A bitmap's system handle: a number that names the bitmap while it exists.
+using HBITMAP = NativeInt;
 
 // A bitmap in memory whose stream form is the BMP file format: it writes 24-bit (pf24bit) or
 // 32-bit rows, and reads uncompressed BMP files of 1, 4, 8, 24 and 32 bits per pixel (and 32-bit
@@ -266,6 +282,8 @@ public:
     void SetPixelFormat(TPixelFormat Value);
 
     TCanvas* GetCanvas() const { return FCanvas; }
+    // The bitmap's handle, made on first use; 0 for none. BitmapOfHandle finds the bitmap again.
+    HBITMAP GetHandle();
     // The pixels of row Row (0 at the top); ERangeError outside the bitmap.
     TRGBQuad* GetScanLine(Integer Row);
     const TRGBQuad* GetScanLine(Integer Row) const;
@@ -274,8 +292,11 @@ public:
     // raises EInvalidGraphic before anything is allocated.
     void LoadFromStream(TStream* Stream) override;
     void SaveToStream(TStream* Stream) override;
+    // The BITMAP resource of that name of the module; EResNotFound when it has none.
+    void LoadFromResourceName(HINSTANCE Instance, const String& ResName);
 
 protected:
+    void Draw(TCanvas* ACanvas, const TRect& Rect) override;
     // The form file's Data holds the BMP file's length (32 bits) before the file itself.
     void ReadData(TStream* Stream) override;
     void WriteData(TStream* Stream) override;
@@ -288,6 +309,44 @@ private:
     TPixelFormat FPixelFormat = pfDevice;
     std::vector<TRGBQuad> FPixels;  // rows top to bottom
     TCanvas* FCanvas = nullptr;
+    HBITMAP FHandle = 0;
+};
+
+// The bitmap whose handle this is; null for 0 and for handles of freed bitmaps.
+TBitmap* BitmapOfHandle(HBITMAP Handle);
+
+// A picture: one graphic of any class, owned by it. Form files hold the graphic's class name
+// and data as the binary property Data.
+class TPicture : public TPersistent {
+    LUMO_CLASS(TPicture, TPersistent)
+public:
+    void Destroy() override;
+    // Another picture or a graphic: a copy of the graphic; null: no graphic.
+    void Assign(TPersistent* Source) override;
+
+    TGraphic* GetGraphic() const { return FGraphic; }
+    // A copy of Value, of its class; null frees the graphic.
+    void SetGraphic(TGraphic* Value);
+    // The graphic as a bitmap; a graphic of another class (or none) is first replaced by an
+    // empty bitmap.
+    TBitmap* GetBitmap();
+    void SetBitmap(TBitmap* Value) { SetGraphic(Value); }
+    Integer GetWidth() const { return FGraphic != nullptr ? FGraphic->GetWidth() : 0; }
+    Integer GetHeight() const { return FGraphic != nullptr ? FGraphic->GetHeight() : 0; }
+
+    const TNotifyEvent& GetOnChange() const { return FOnChange; }
+    void SetOnChange(const TNotifyEvent& Value) { FOnChange = Value; }
+
+    void DefineProperties(TFiler* Filer) override;
+
+private:
+    void TakeGraphic(TGraphic* Graphic);
+    void GraphicChanged(TObject* Sender);
+    void ReadData(TStream* Stream);
+    void WriteData(TStream* Stream);
+
+    TGraphic* FGraphic = nullptr;
+    TNotifyEvent FOnChange;
 };
 
 // The screen's pixels per inch, which new fonts take; the screen sets it.

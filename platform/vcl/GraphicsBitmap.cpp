@@ -1,6 +1,7 @@
 // Graphics in streams and form files, and the bitmap with its BMP file format.
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include "platform/rtl/Filer.h"
 #include "platform/vcl/Graphics.h"
@@ -47,6 +48,44 @@ void TCanvas::SetPixels(Integer X, Integer Y, TColor Color) {
     if (X < 0 || Y < 0 || X >= FBitmap->FWidth || Y >= FBitmap->FHeight) return;
     TRGBQuad& pixel = FBitmap->GetScanLine(Y)[X];
     pixel = {static_cast<Byte>(Color >> 16), static_cast<Byte>(Color >> 8), static_cast<Byte>(Color), pixel.Reserved};
+    FBitmap->Changed(FBitmap);
+}
+
+void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic) {
+    if (Graphic != nullptr && !Graphic->GetEmpty()) Graphic->Draw(this, Rect);
+}
+
+namespace {
+
+Byte Blended(Byte over, Byte under, Byte opacity) {
+    return static_cast<Byte>((over * opacity + under * (255 - opacity) + 127) / 255);
+}
+
+}  // namespace
+
+void TCanvas::StretchPixels(const TRect& Rect, const TRGBQuad* Pixels, Integer Width, Integer Height, bool Blend) {
+    const Integer targetWidth = Rect.Width();
+    const Integer targetHeight = Rect.Height();
+    if (targetWidth <= 0 || targetHeight <= 0 || Width <= 0 || Height <= 0) return;
+    const Integer top = std::max(Rect.Top, 0);
+    const Integer bottom = std::min(Rect.Bottom, FBitmap->FHeight);
+    const Integer left = std::max(Rect.Left, 0);
+    const Integer right = std::min(Rect.Right, FBitmap->FWidth);
+    for (Integer y = top; y < bottom; ++y) {
+        const Int64 sourceY = (Int64{2 * (y - Rect.Top) + 1} * Height) / (Int64{2} * targetHeight);
+        TRGBQuad* row = FBitmap->GetScanLine(y);
+        for (Integer x = left; x < right; ++x) {
+            const Int64 sourceX = (Int64{2 * (x - Rect.Left) + 1} * Width) / (Int64{2} * targetWidth);
+            const TRGBQuad& source = Pixels[sourceY * Width + sourceX];
+            TRGBQuad& target = row[x];
+            if (Blend)
+                target = {Blended(source.Blue, target.Blue, source.Reserved),
+                          Blended(source.Green, target.Green, source.Reserved),
+                          Blended(source.Red, target.Red, source.Reserved), target.Reserved};
+            else
+                target = source;
+        }
+    }
     FBitmap->Changed(FBitmap);
 }
 
@@ -172,6 +211,30 @@ TPixelFormat FormatOfBits(Cardinal bits) {
 
 // ---- TBitmap ----------------------------------------------------------------------------------
 
+namespace {
+
+// The bitmaps that have a handle, by handle.
+std::map<HBITMAP, TBitmap*>& Handles() {
+    static std::map<HBITMAP, TBitmap*> handles;
+    return handles;
+}
+
+}  // namespace
+
+TBitmap* BitmapOfHandle(HBITMAP Handle) {
+    auto found = Handles().find(Handle);
+    return found != Handles().end() ? found->second : nullptr;
+}
+
+HBITMAP TBitmap::GetHandle() {
+    static HBITMAP last = 0x2000;
+    if (FHandle == 0) {
+        FHandle = ++last;
+        Handles()[FHandle] = this;
+    }
+    return FHandle;
+}
+
 void TBitmap::Create() {
     inherited::Create();
     FCanvas = New<TCanvas>();
@@ -179,6 +242,7 @@ void TBitmap::Create() {
 }
 
 void TBitmap::Destroy() {
+    if (FHandle != 0) Handles().erase(FHandle);
     FreeAndNil(FCanvas);
     inherited::Destroy();
 }
@@ -283,6 +347,14 @@ void TBitmap::SaveToStream(TStream* Stream) {
         out.resize(rowStart + rowBytes, 0);
     }
     Stream->WriteBuffer(out.data(), static_cast<NativeInt>(out.size()));
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
+    LoadFromStream(MakeOwned<TResourceStream>(Instance, ResName, RT_BITMAP).get());
+}
+
+void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
+    ACanvas->StretchPixels(Rect, FPixels.data(), FWidth, FHeight, false);
 }
 
 void TBitmap::ReadData(TStream* Stream) {
