@@ -16,7 +16,7 @@ foreach(entry IN LISTS entries)
   math(EXPR index "${index} + 1")
 endforeach()
 file(WRITE "${OUTPUT}.tmp" "// Generated from the resources of ${MODULE}; do not edit.
-#include \"platform/rtl/Resources.h\"
+#include \"lumo/platform/rtl/Resources.h\"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The units of the design-time library, initialized in the package's unit order when it loads.
-#include "design/IDEDataDlg.h"
-#include "platform/rtl/Units.h"
+#include "lumo/design/IDEDataDlg.h"
+#include "lumo/platform/rtl/Units.h"
 
 namespace lumo {
 

@@ -1,8 +1,8 @@
-#include "design/IDEDataDlg.h"
+#include "lumo/design/IDEDataDlg.h"
 
-#include "platform/ide/DesignIntf.h"
-#include "platform/rtl/ShellAPI.h"
-#include "platform/rtl/Windows.h"
+#include "lumo/platform/ide/DesignIntf.h"
+#include "lumo/platform/rtl/ShellAPI.h"
+#include "lumo/platform/rtl/Windows.h"
 
 namespace lumo {
 

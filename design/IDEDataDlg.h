@@ -2,10 +2,10 @@
 // box, and bitmaps chosen by screen DPI and scaled to it.
 #pragma once
 
-#include "platform/ide/ToolsAPI.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "lumo/platform/ide/ToolsAPI.h"
+#include "lumo/platform/vcl/ExtCtrls.h"
+#include "lumo/platform/vcl/Forms.h"
+#include "lumo/platform/vcl/StdCtrls.h"
 
 namespace lumo {
 

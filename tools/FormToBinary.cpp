@@ -2,7 +2,7 @@
 // hold. Usage: lumo_form_to_binary INPUT.dfm OUTPUT.bin
 #include <cstdio>
 
-#include "platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Filer.h"
 
 using namespace platform;
 

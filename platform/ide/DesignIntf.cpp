@@ -1,4 +1,4 @@
-#include "platform/ide/DesignIntf.h"
+#include "lumo/platform/ide/DesignIntf.h"
 
 namespace platform {
 

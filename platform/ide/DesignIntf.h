@@ -1,7 +1,7 @@
 // The IDE's designer interface, the part that packages call while they register.
 #pragma once
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ide/ToolsAPI.h"
+#include "lumo/platform/ide/ToolsAPI.h"
 
 namespace platform {
 

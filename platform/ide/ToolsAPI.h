@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/rtl/Interfaces.h"
-#include "platform/vcl/Graphics.h"
+#include "lumo/platform/rtl/Interfaces.h"
+#include "lumo/platform/vcl/Graphics.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/Resources.h"
+#include "lumo/platform/rtl/Resources.h"
 
 #include <algorithm>
 #include <vector>

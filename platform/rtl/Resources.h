@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/ShellAPI.h"
+#include "lumo/platform/rtl/ShellAPI.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 extern char** environ;
 

@@ -1,8 +1,8 @@
 // The desktop shell's open call, headless: web and mail addresses go to the desktop's opener.
 #pragma once
 
-#include "platform/rtl/System.h"
-#include "platform/rtl/Windows.h"
+#include "lumo/platform/rtl/System.h"
+#include "lumo/platform/rtl/Windows.h"
 
 namespace platform {
 

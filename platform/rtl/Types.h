@@ -1,7 +1,7 @@
 // Points and rectangles of the platform's coordinate system (right and bottom are exclusive).
 #pragma once
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/Windows.h"
+#include "lumo/platform/rtl/Windows.h"
 
 #include <limits>
 

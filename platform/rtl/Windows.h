@@ -1,7 +1,7 @@
 // The few routines of the desktop's system interface that the platform's callers use, headless.
 #pragma once
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 

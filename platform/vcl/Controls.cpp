@@ -1,9 +1,9 @@
 // The control tree: parents and children, fonts that follow the parent's, and form streaming of
 // controls as children of their parents.
-#include "platform/vcl/Controls.h"
+#include "lumo/platform/vcl/Controls.h"
 
-#include "platform/rtl/Lists.h"
-#include "platform/rtl/Windows.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Windows.h"
 
 #include <algorithm>
 #include <limits>

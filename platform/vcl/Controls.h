@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Events.h"
-#include "platform/rtl/System.h"
-#include "platform/rtl/TypInfo.h"
-#include "platform/vcl/Graphics.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Events.h"
+#include "lumo/platform/rtl/System.h"
+#include "lumo/platform/rtl/TypInfo.h"
+#include "lumo/platform/vcl/Graphics.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "platform/vcl/Dialogs.h"
+#include "lumo/platform/vcl/Dialogs.h"
 
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "lumo/platform/vcl/Forms.h"
+#include "lumo/platform/vcl/StdCtrls.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
-#include "platform/rtl/Components.h"
-#include "platform/vcl/Controls.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/vcl/Controls.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/ExtCtrls.h"
+#include "lumo/platform/vcl/ExtCtrls.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 // Images and bevels.
 #pragma once
 
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Graphics.h"
+#include "lumo/platform/vcl/Controls.h"
+#include "lumo/platform/vcl/Graphics.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
-#include "platform/vcl/Forms.h"
+#include "lumo/platform/vcl/Forms.h"
 
 #include <cstdio>
 #include <exception>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/Lists.h"
-#include "platform/rtl/Resources.h"
-#include "platform/vcl/StdCtrls.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Resources.h"
+#include "lumo/platform/vcl/StdCtrls.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 // Colours and character sets by name, the names that form streaming writes for them, and fonts.
-#include "platform/vcl/Graphics.h"
+#include "lumo/platform/vcl/Graphics.h"
 
-#include "platform/rtl/Components.h"
-#include "platform/vcl/PngImage.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/vcl/PngImage.h"
 
-#include "platform/rtl/TypInfo.h"
-#include "platform/rtl/Windows.h"
+#include "lumo/platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Windows.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include <limits>
 #include <map>
 
-#include "platform/rtl/Filer.h"
-#include "platform/vcl/Graphics.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/vcl/Graphics.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Pictures: one graphic of any class, and its class name in form files.
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Filer.h"
-#include "platform/vcl/Graphics.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/vcl/Graphics.h"
 
 namespace platform {
 

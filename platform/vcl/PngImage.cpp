@@ -1,4 +1,4 @@
-#include "platform/vcl/PngImage.h"
+#include "lumo/platform/vcl/PngImage.h"
 
 #include <png.h>
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/vcl/Graphics.h"
+#include "lumo/platform/vcl/Graphics.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/vcl/StdCtrls.h"
+#include "lumo/platform/vcl/StdCtrls.h"
 
-#include "platform/vcl/Forms.h"
+#include "lumo/platform/vcl/Forms.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 // The standard controls that dialogs are made of: labels, buttons, list boxes and group boxes.
 #pragma once
 
-#include "platform/rtl/StringLists.h"
-#include "platform/vcl/Controls.h"
+#include "lumo/platform/rtl/StringLists.h"
+#include "lumo/platform/vcl/Controls.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 // The units of the VCL library, run when the library loads.
-#include "platform/rtl/Units.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/StdCtrls.h"
+#include "lumo/platform/rtl/Units.h"
+#include "lumo/platform/vcl/Controls.h"
+#include "lumo/platform/vcl/Dialogs.h"
+#include "lumo/platform/vcl/ExtCtrls.h"
+#include "lumo/platform/vcl/Forms.h"
+#include "lumo/platform/vcl/Graphics.h"
+#include "lumo/platform/vcl/StdCtrls.h"
 
 namespace platform {
 

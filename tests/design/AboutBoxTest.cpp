@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "design/IDEDataDlg.h"
-#include "platform/ide/DesignIntf.h"
-#include "platform/rtl/ShellAPI.h"
-#include "platform/rtl/Windows.h"
+#include "lumo/design/IDEDataDlg.h"
+#include "lumo/platform/ide/DesignIntf.h"
+#include "lumo/platform/rtl/ShellAPI.h"
+#include "lumo/platform/rtl/Windows.h"
 
 using namespace platform;
 using namespace lumo;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/ide/DesignIntf.h"
-#include "platform/ide/ToolsAPI.h"
+#include "lumo/platform/ide/DesignIntf.h"
+#include "lumo/platform/ide/ToolsAPI.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/rtl/ShellAPI.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/ShellAPI.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 using namespace platform;
 

@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/Windows.h"
-#include "platform/vcl/Forms.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Windows.h"
+#include "lumo/platform/vcl/Forms.h"
 
 using namespace platform;
 

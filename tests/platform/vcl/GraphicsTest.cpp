@@ -4,10 +4,10 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/rtl/Filer.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/PngImage.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/vcl/ExtCtrls.h"
+#include "lumo/platform/vcl/Graphics.h"
+#include "lumo/platform/vcl/PngImage.h"
 
 using namespace platform;
 

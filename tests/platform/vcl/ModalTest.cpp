@@ -3,9 +3,9 @@
 #include <deque>
 #include <functional>
 
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/StdCtrls.h"
+#include "lumo/platform/vcl/Dialogs.h"
+#include "lumo/platform/vcl/Forms.h"
+#include "lumo/platform/vcl/StdCtrls.h"
 
 using namespace platform;
 
