@@ -25,3 +25,4 @@ run() {
 }
 run form_reader tests/data/forms/* fuzz/corpus/form_reader/*
 run zip_reader tests/data/zip/*.zip
+run graphic_reader tests/data/bitmaps/*.bmp tests/data/bitmaps/*.png

@@ -83,8 +83,9 @@ private:
 // The IDE's services object: it answers for the about-box service when the IDE has one.
 class TIDEServices : public TInterfacedObject {
     LUMO_CLASS(TIDEServices, TInterfacedObject)
+protected:
+    using inherited::Create;  // reintroduced
 public:
-    using TInterfacedObject::Create;
     // AboutBox may be null: an IDE without the about-box service.
     virtual void Create(IOTAAboutBoxServices* AboutBox);
     void Destroy() override;

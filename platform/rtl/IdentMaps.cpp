@@ -15,8 +15,10 @@ struct TIntegerConsts {
     TIntToIdent ToIdent;
 };
 
+// Never destroyed: libraries unregister their types while they unload, after static objects may
+// already be gone.
 std::vector<TIntegerConsts>& IntegerConsts() {
-    static std::vector<TIntegerConsts> list;
+    static auto& list = *new std::vector<TIntegerConsts>;
     return list;
 }
 

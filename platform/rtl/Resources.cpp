@@ -7,8 +7,10 @@ namespace platform {
 
 namespace {
 
+// Never destroyed: libraries unregister their resources while they unload, after static objects
+// may already be gone.
 std::vector<HMODULE>& Modules() {
-    static std::vector<HMODULE> modules;
+    static auto& modules = *new std::vector<HMODULE>;
     return modules;
 }
 

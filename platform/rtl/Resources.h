@@ -58,8 +58,9 @@ LUMO_EXCEPTION(EResNotFound, Exception);
 // EResNotFound "Resource %s not found"; writing raises EStreamError.
 class TResourceStream : public TCustomMemoryStream {
     LUMO_CLASS(TResourceStream, TCustomMemoryStream)
+protected:
+    using inherited::Create;  // reintroduced
 public:
-    using TCustomMemoryStream::Create;
     virtual void Create(HINSTANCE Instance, const String& ResName, TResourceType ResType);
 
     Integer Write(const void* Buffer, Integer Count) override;

@@ -171,7 +171,7 @@ TCustomForm* GetParentForm(TControl* Control) {
 
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
     std::vector<TClass> classes;
-    for (TClass cls = Instance->ClassType(); cls != nullptr && cls != RootAncestor; cls = cls->Parent)
+    for (TClass cls = Instance->ClassType(); cls != nullptr && cls != RootAncestor; cls = cls->Parent())
         classes.push_back(cls);
     bool found = false;
     for (auto cls = classes.rbegin(); cls != classes.rend(); ++cls) {

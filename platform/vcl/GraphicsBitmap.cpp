@@ -160,8 +160,10 @@ TBmpLayout ReadLayout(TStream* stream, Int64 available) {
     Int64 consumed = FileHeaderSize + headerSize;
     if (compression == BI_BITFIELDS) {
         // The masks follow a plain info header, and lie inside the larger ones.
-        TBytes masks = headerSize == InfoHeaderSize ? ReadExactly(stream, 12) : TBytes(info.begin() + 36, info.begin() + 48);
-        if (headerSize == InfoHeaderSize) consumed += 12;
+        const bool masksFollow = headerSize < 52;
+        if (masksFollow && consumed + 12 > available) InvalidBitmap();
+        TBytes masks = masksFollow ? ReadExactly(stream, 12) : TBytes(info.begin() + 36, info.begin() + 48);
+        if (masksFollow) consumed += 12;
         if (Get32(&masks[0]) != 0x00FF0000 || Get32(&masks[4]) != 0x0000FF00 || Get32(&masks[8]) != 0x000000FF)
             InvalidBitmap();
     }
@@ -213,9 +215,10 @@ TPixelFormat FormatOfBits(Cardinal bits) {
 
 namespace {
 
-// The bitmaps that have a handle, by handle.
+// The bitmaps that have a handle, by handle. Never destroyed: bitmaps may go while the libraries
+// unload, after static objects may already be gone.
 std::map<HBITMAP, TBitmap*>& Handles() {
-    static std::map<HBITMAP, TBitmap*> handles;
+    static auto& handles = *new std::map<HBITMAP, TBitmap*>;
     return handles;
 }
 

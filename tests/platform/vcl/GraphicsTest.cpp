@@ -225,6 +225,10 @@ TEST(Bitmap, ADamagedFileIsRefusedAndTheBitmapKeepsItsImage) {
         {"header size", patched(14, {0xFF, 0, 0, 0})},
         {"truncated", TBytes(valid.begin(), valid.end() - 1)},
         {"only a file header", TBytes(valid.begin(), valid.begin() + 14)},
+        {"bit fields cut short", [] {
+             TBytes bitFields = FileBytes("topdown32.bmp");
+             return TBytes(bitFields.begin(), bitFields.begin() + 58);
+         }()},
     };
     auto bitmap = MakeOwned<TBitmap>();
     bitmap->SetSize(4, 4);
