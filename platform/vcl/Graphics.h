@@ -2,6 +2,7 @@
 // themselves as streams; headless, the pixels of a bitmap live in memory.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "lumo/platform/rtl/Events.h"
@@ -237,6 +238,28 @@ struct TRGBQuad {
     friend bool operator==(const TRGBQuad&, const TRGBQuad&) = default;
 };
 
+// The pixels of an image in memory, rows top to bottom.
+class TPixelBuffer {
+public:
+    Integer Width() const { return FWidth; }
+    Integer Height() const { return FHeight; }
+    bool Empty() const { return FWidth == 0 || FHeight == 0; }
+    // Keeps the pixels that remain inside; new ones are zero (black, or transparent). Negative
+    // sizes count as 0; more pixels than any image the platform shows raise EOutOfMemory.
+    void Resize(Integer AWidth, Integer AHeight);
+    // Takes the pixels that a reader decoded, Width x Height of them.
+    void Take(Integer AWidth, Integer AHeight, std::vector<TRGBQuad> Pixels);
+    // Row Y; ERangeError outside the image.
+    TRGBQuad* Row(Integer Y) { return const_cast<TRGBQuad*>(std::as_const(*this).Row(Y)); }
+    const TRGBQuad* Row(Integer Y) const;
+    const TRGBQuad* Data() const { return FPixels.data(); }
+
+private:
+    Integer FWidth = 0;
+    Integer FHeight = 0;
+    std::vector<TRGBQuad> FPixels;
+};
+
 // The canvas of a bitmap: its pixels by position, and other graphics drawn onto it.
 class TCanvas : public TPersistent {
     LUMO_CLASS(TCanvas, TPersistent)
@@ -247,9 +270,9 @@ public:
     // Draws Graphic stretched onto Rect (clipped to the bitmap), each target pixel taking the
     // source pixel under its centre; a graphic with transparency is blended over what is there.
     void StretchDraw(const TRect& Rect, TGraphic* Graphic);
-    // Draws pixels (Width x Height, rows top to bottom) stretched onto Rect; with Blend the
-    // fourth byte of each pixel is its opacity.
-    void StretchPixels(const TRect& Rect, const TRGBQuad* Pixels, Integer Width, Integer Height, bool Blend);
+    // Draws an image's pixels stretched onto Rect; with Blend the fourth byte of each pixel is
+    // its opacity.
+    void StretchPixels(const TRect& Rect, const TPixelBuffer& Pixels, bool Blend);
 
 private:
     friend class TBitmap;
@@ -270,11 +293,11 @@ public:
     // Another bitmap: a copy of its size, format and pixels; null: empty.
     void Assign(TPersistent* Source) override;
 
-    bool GetEmpty() const override { return FWidth == 0 || FHeight == 0; }
-    Integer GetWidth() const override { return FWidth; }
-    void SetWidth(Integer Value) override { SetSize(Value, FHeight); }
-    Integer GetHeight() const override { return FHeight; }
-    void SetHeight(Integer Value) override { SetSize(FWidth, Value); }
+    bool GetEmpty() const override { return FImage.Empty(); }
+    Integer GetWidth() const override { return FImage.Width(); }
+    void SetWidth(Integer Value) override { SetSize(Value, FImage.Height()); }
+    Integer GetHeight() const override { return FImage.Height(); }
+    void SetHeight(Integer Value) override { SetSize(FImage.Width(), Value); }
     // Keeps the pixels that remain inside; new ones are black. Negative sizes count as 0.
     void SetSize(Integer AWidth, Integer AHeight);
 
@@ -285,8 +308,8 @@ public:
     // The bitmap's handle, made on first use; 0 for none. BitmapOfHandle finds the bitmap again.
     HBITMAP GetHandle();
     // The pixels of row Row (0 at the top); ERangeError outside the bitmap.
-    TRGBQuad* GetScanLine(Integer Row);
-    const TRGBQuad* GetScanLine(Integer Row) const;
+    TRGBQuad* GetScanLine(Integer Row) { return FImage.Row(Row); }
+    const TRGBQuad* GetScanLine(Integer Row) const { return FImage.Row(Row); }
 
     // An empty bitmap saves nothing, and an empty stream loads an empty bitmap. A damaged header
     // raises EInvalidGraphic before anything is allocated.
@@ -304,10 +327,8 @@ protected:
 private:
     friend class TCanvas;
 
-    Integer FWidth = 0;
-    Integer FHeight = 0;
+    TPixelBuffer FImage;
     TPixelFormat FPixelFormat = pfDevice;
-    std::vector<TRGBQuad> FPixels;  // rows top to bottom
     TCanvas* FCanvas = nullptr;
     HBITMAP FHandle = 0;
 };

@@ -39,13 +39,13 @@ void TGraphic::DefineProperties(TFiler* Filer) {
 // ---- TCanvas ----------------------------------------------------------------------------------
 
 TColor TCanvas::GetPixels(Integer X, Integer Y) const {
-    if (X < 0 || Y < 0 || X >= FBitmap->FWidth || Y >= FBitmap->FHeight) return clNone;
+    if (X < 0 || Y < 0 || X >= FBitmap->GetWidth() || Y >= FBitmap->GetHeight()) return clNone;
     const TRGBQuad& pixel = FBitmap->GetScanLine(Y)[X];
     return pixel.Red | (pixel.Green << 8) | (pixel.Blue << 16);
 }
 
 void TCanvas::SetPixels(Integer X, Integer Y, TColor Color) {
-    if (X < 0 || Y < 0 || X >= FBitmap->FWidth || Y >= FBitmap->FHeight) return;
+    if (X < 0 || Y < 0 || X >= FBitmap->GetWidth() || Y >= FBitmap->GetHeight()) return;
     TRGBQuad& pixel = FBitmap->GetScanLine(Y)[X];
     pixel = {static_cast<Byte>(Color >> 16), static_cast<Byte>(Color >> 8), static_cast<Byte>(Color), pixel.Reserved};
     FBitmap->Changed(FBitmap);
@@ -63,20 +63,22 @@ Byte Blended(Byte over, Byte under, Byte opacity) {
 
 }  // namespace
 
-void TCanvas::StretchPixels(const TRect& Rect, const TRGBQuad* Pixels, Integer Width, Integer Height, bool Blend) {
+void TCanvas::StretchPixels(const TRect& Rect, const TPixelBuffer& Pixels, bool Blend) {
+    const Integer Width = Pixels.Width();
+    const Integer Height = Pixels.Height();
     const Integer targetWidth = Rect.Width();
     const Integer targetHeight = Rect.Height();
     if (targetWidth <= 0 || targetHeight <= 0 || Width <= 0 || Height <= 0) return;
     const Integer top = std::max(Rect.Top, 0);
-    const Integer bottom = std::min(Rect.Bottom, FBitmap->FHeight);
+    const Integer bottom = std::min(Rect.Bottom, FBitmap->GetHeight());
     const Integer left = std::max(Rect.Left, 0);
-    const Integer right = std::min(Rect.Right, FBitmap->FWidth);
+    const Integer right = std::min(Rect.Right, FBitmap->GetWidth());
     for (Integer y = top; y < bottom; ++y) {
         const Int64 sourceY = (Int64{2 * (y - Rect.Top) + 1} * Height) / (Int64{2} * targetHeight);
         TRGBQuad* row = FBitmap->GetScanLine(y);
         for (Integer x = left; x < right; ++x) {
             const Int64 sourceX = (Int64{2 * (x - Rect.Left) + 1} * Width) / (Int64{2} * targetWidth);
-            const TRGBQuad& source = Pixels[sourceY * Width + sourceX];
+            const TRGBQuad& source = Pixels.Row(static_cast<Integer>(sourceY))[sourceX];
             TRGBQuad& target = row[x];
             if (Blend)
                 target = {Blended(source.Blue, target.Blue, source.Reserved),
@@ -211,6 +213,29 @@ TPixelFormat FormatOfBits(Cardinal bits) {
 
 }  // namespace
 
+// ---- TPixelBuffer -----------------------------------------------------------------------------
+
+void TPixelBuffer::Resize(Integer AWidth, Integer AHeight) {
+    AWidth = std::max(AWidth, 0);
+    AHeight = std::max(AHeight, 0);
+    if (Int64{AWidth} * AHeight > MaxPixels) throw EOutOfMemory("Out of memory");
+    std::vector<TRGBQuad> pixels(static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight));
+    for (Integer y = 0; y < std::min(AHeight, FHeight); ++y)
+        std::copy_n(Row(y), std::min(AWidth, FWidth), pixels.begin() + static_cast<std::ptrdiff_t>(y) * AWidth);
+    Take(AWidth, AHeight, std::move(pixels));
+}
+
+void TPixelBuffer::Take(Integer AWidth, Integer AHeight, std::vector<TRGBQuad> Pixels) {
+    FWidth = AWidth;
+    FHeight = AHeight;
+    FPixels = std::move(Pixels);
+}
+
+const TRGBQuad* TPixelBuffer::Row(Integer Y) const {
+    if (Y < 0 || Y >= FHeight) throw ERangeError("Scan line index out of range");
+    return FPixels.data() + static_cast<std::ptrdiff_t>(Y) * FWidth;
+}
+
 // ---- TBitmap ----------------------------------------------------------------------------------
 
 namespace {
@@ -260,25 +285,14 @@ void TBitmap::Assign(TPersistent* Source) {
         inherited::Assign(Source);
         return;
     }
-    FWidth = source->FWidth;
-    FHeight = source->FHeight;
+    FImage = source->FImage;
     FPixelFormat = source->FPixelFormat;
-    FPixels = source->FPixels;
     Changed(this);
 }
 
 void TBitmap::SetSize(Integer AWidth, Integer AHeight) {
-    AWidth = std::max(AWidth, 0);
-    AHeight = std::max(AHeight, 0);
-    if (AWidth == FWidth && AHeight == FHeight) return;
-    if (Int64{AWidth} * AHeight > MaxPixels) throw EOutOfMemory("Out of memory");
-    std::vector<TRGBQuad> pixels(static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight));
-    const Integer keepWidth = std::min(AWidth, FWidth);
-    for (Integer y = 0; y < std::min(AHeight, FHeight); ++y)
-        std::copy_n(GetScanLine(y), keepWidth, pixels.begin() + static_cast<std::ptrdiff_t>(y) * AWidth);
-    FPixels = std::move(pixels);
-    FWidth = AWidth;
-    FHeight = AHeight;
+    if (std::max(AWidth, 0) == FImage.Width() && std::max(AHeight, 0) == FImage.Height()) return;
+    FImage.Resize(AWidth, AHeight);
     Changed(this);
 }
 
@@ -286,15 +300,6 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
     if (Value == FPixelFormat) return;
     FPixelFormat = Value;
     Changed(this);
-}
-
-TRGBQuad* TBitmap::GetScanLine(Integer Row) {
-    return const_cast<TRGBQuad*>(static_cast<const TBitmap*>(this)->GetScanLine(Row));
-}
-
-const TRGBQuad* TBitmap::GetScanLine(Integer Row) const {
-    if (Row < 0 || Row >= FHeight) throw ERangeError("Scan line index out of range");
-    return FPixels.data() + static_cast<std::ptrdiff_t>(Row) * FWidth;
 }
 
 void TBitmap::LoadFromStream(TStream* Stream) {
@@ -314,18 +319,18 @@ void TBitmap::LoadFromStream(TStream* Stream) {
             pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.Width) + static_cast<std::size_t>(x)] =
                 PixelOfRow(layout, row.data(), x);
     }
-    FWidth = layout.Width;
-    FHeight = layout.Height;
+    FImage.Take(layout.Width, layout.Height, std::move(pixels));
     FPixelFormat = FormatOfBits(layout.BitCount);
-    FPixels = std::move(pixels);
     Changed(this);
 }
 
 void TBitmap::SaveToStream(TStream* Stream) {
     if (GetEmpty()) return;
     const Cardinal bits = FPixelFormat == pf32bit || FPixelFormat == pfDevice || FPixelFormat == pfCustom ? 32 : 24;
-    const auto rowBytes = static_cast<Cardinal>(RowBytes(FWidth, bits));
-    const Cardinal imageSize = rowBytes * static_cast<Cardinal>(FHeight);
+    const Integer width = FImage.Width();
+    const Integer height = FImage.Height();
+    const auto rowBytes = static_cast<Cardinal>(RowBytes(width, bits));
+    const Cardinal imageSize = rowBytes * static_cast<Cardinal>(height);
     TBytes out;
     out.reserve(FileHeaderSize + InfoHeaderSize + imageSize);
     out.push_back('B');
@@ -334,16 +339,16 @@ void TBitmap::SaveToStream(TStream* Stream) {
     Put32(out, 0);
     Put32(out, FileHeaderSize + InfoHeaderSize);
     Put32(out, InfoHeaderSize);
-    Put32(out, static_cast<Cardinal>(FWidth));
-    Put32(out, static_cast<Cardinal>(FHeight));  // bottom-up
+    Put32(out, static_cast<Cardinal>(width));
+    Put32(out, static_cast<Cardinal>(height));  // bottom-up
     Put16(out, 1);
     Put16(out, bits);
     Put32(out, BI_RGB);
     Put32(out, imageSize);
     for (int i = 0; i < 4; ++i) Put32(out, 0);  // resolution and colour counts
-    for (Integer y = FHeight - 1; y >= 0; --y) {
+    for (Integer y = height - 1; y >= 0; --y) {
         const std::size_t rowStart = out.size();
-        for (const TRGBQuad* pixel = GetScanLine(y); pixel != GetScanLine(y) + FWidth; ++pixel) {
+        for (const TRGBQuad* pixel = GetScanLine(y); pixel != GetScanLine(y) + width; ++pixel) {
             out.insert(out.end(), {pixel->Blue, pixel->Green, pixel->Red});
             if (bits == 32) out.push_back(pixel->Reserved);
         }
@@ -357,7 +362,7 @@ void TBitmap::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
 }
 
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
-    ACanvas->StretchPixels(Rect, FPixels.data(), FWidth, FHeight, false);
+    ACanvas->StretchPixels(Rect, FImage, false);
 }
 
 void TBitmap::ReadData(TStream* Stream) {

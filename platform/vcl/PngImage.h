@@ -1,8 +1,6 @@
 // PNG images (the palette icons are PNG images), read and written through libpng.
 #pragma once
 
-#include <vector>
-
 #include "lumo/platform/vcl/Graphics.h"
 
 namespace platform {
@@ -15,11 +13,11 @@ public:
     // Another PNG image: a copy; a bitmap: its pixels, opaque; null: empty.
     void Assign(TPersistent* Source) override;
 
-    bool GetEmpty() const override { return FWidth == 0 || FHeight == 0; }
-    Integer GetWidth() const override { return FWidth; }
-    void SetWidth(Integer Value) override { SetSize(Value, FHeight); }
-    Integer GetHeight() const override { return FHeight; }
-    void SetHeight(Integer Value) override { SetSize(FWidth, Value); }
+    bool GetEmpty() const override { return FImage.Empty(); }
+    Integer GetWidth() const override { return FImage.Width(); }
+    void SetWidth(Integer Value) override { SetSize(Value, FImage.Height()); }
+    Integer GetHeight() const override { return FImage.Height(); }
+    void SetHeight(Integer Value) override { SetSize(FImage.Width(), Value); }
     // Keeps the pixels that remain inside; new ones are transparent.
     void SetSize(Integer AWidth, Integer AHeight);
 
@@ -37,9 +35,7 @@ protected:
     void Draw(TCanvas* ACanvas, const TRect& Rect) override;
 
 private:
-    Integer FWidth = 0;
-    Integer FHeight = 0;
-    std::vector<TRGBQuad> FPixels;  // rows top to bottom
+    TPixelBuffer FImage;
 };
 
 }  // namespace platform
