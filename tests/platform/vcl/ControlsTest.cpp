@@ -228,3 +228,22 @@ TEST(Forms, AFormWritesItsControlTreeAndReadsItBack) {
     EXPECT_FALSE(readLink->GetParentFont());
     EXPECT_NE(copy->FindComponent("Helper"), nullptr);
 }
+
+TEST(Controls, WindowedChildrenTakeTheirPlaceInTheTabOrderAndKeepAnOrderSetBeforeTheyHaveAParent) {
+    auto panel = MakeOwned<TWinControl>(nullptr);
+    TWinControl* first = New<TWinControl>(nullptr);
+    TWinControl* second = New<TWinControl>(nullptr);
+    TWinControl* third = New<TWinControl>(nullptr);
+    New<TControl>(nullptr)->SetParent(panel.get());  // not windowed: no place in the tab order
+    first->SetParent(panel.get());
+    second->SetParent(panel.get());
+    EXPECT_EQ(third->GetTabOrder(), -1);
+    third->SetTabOrder(0);
+    third->SetParent(panel.get());
+    EXPECT_EQ(panel->GetTabList(), (std::vector<TWinControl*>{third, first, second}));
+    first->SetTabOrder(99);
+    EXPECT_EQ(first->GetTabOrder(), 2);
+    second->SetParent(nullptr);
+    EXPECT_EQ(panel->GetTabList(), (std::vector<TWinControl*>{third, first}));
+    second->Free();
+}
