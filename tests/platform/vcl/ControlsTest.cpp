@@ -6,7 +6,11 @@
 #include "lumo/platform/rtl/Windows.h"
 #include "lumo/platform/vcl/Forms.h"
 
+#include "FormText.h"
+
 using namespace platform;
+using platform::test::FormText;
+using platform::test::ReadFormText;
 
 namespace {
 
@@ -25,23 +29,6 @@ public:
 private:
     Integer FSaved;
 };
-
-String FormText(TComponent* root) {
-    auto binary = MakeOwned<TMemoryStream>();
-    WriteComponent(binary.get(), root);
-    binary->SetPosition(0);
-    auto text = MakeOwned<TStringStream>(String());
-    ObjectBinaryToText(binary.get(), text.get());
-    return text->GetDataString();
-}
-
-void ReadFormText(const String& text, TComponent* root) {
-    auto source = MakeOwned<TStringStream>(text);
-    auto binary = MakeOwned<TMemoryStream>();
-    ObjectTextToBinary(source.get(), binary.get());
-    binary->SetPosition(0);
-    ReadComponent(binary.get(), root);
-}
 
 }  // namespace
 

@@ -9,7 +9,11 @@
 #include "lumo/platform/vcl/Graphics.h"
 #include "lumo/platform/vcl/PngImage.h"
 
+#include "FormText.h"
+
 using namespace platform;
+using platform::test::FormText;
+using platform::test::ReadFormText;
 
 namespace {
 
@@ -68,23 +72,6 @@ void PublishSwatch() {
         .Default(DEFAULT_CHARSET)
         .Property("Glyph", &TSwatch::GetGlyph, &TSwatch::SetGlyph);
     RegisterClass(TSwatch::ClassInfo());
-}
-
-String FormText(TComponent* component) {
-    auto binary = MakeOwned<TMemoryStream>();
-    WriteComponent(binary.get(), component);
-    binary->SetPosition(0);
-    auto text = MakeOwned<TStringStream>(String());
-    ObjectBinaryToText(binary.get(), text.get());
-    return text->GetDataString();
-}
-
-void ReadFormText(const String& text, TComponent* component) {
-    auto source = MakeOwned<TStringStream>(text);
-    auto binary = MakeOwned<TMemoryStream>();
-    ObjectTextToBinary(source.get(), binary.get());
-    binary->SetPosition(0);
-    ReadComponent(binary.get(), component);
 }
 
 }  // namespace
