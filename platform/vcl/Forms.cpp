@@ -324,6 +324,8 @@ void InitializeForms() {
         .Property("Position", &TForm::GetPosition, &TForm::SetPosition)
         .Default(poDefaultPosOnly)
         .Property("ActiveControl", &TForm::GetActiveControl, &TForm::SetActiveControl)
+        .Property("TextHeight", &TForm::GetTextHeight, &TForm::SetTextHeight)
+        .Default(0)
         .Property("OnClose", &TForm::GetOnClose, &TForm::SetOnClose)
         .Property("OnCreate", &TForm::GetOnCreate, &TForm::SetOnCreate);
     RegisterClasses({TCustomForm::ClassInfo(), TForm::ClassInfo()});

@@ -64,6 +64,10 @@ public:
     void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
     TBorderIcons GetBorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons Value) { FBorderIcons = Value; }
+    // The height of the form font's text at design time, which form files record; headless it is
+    // kept as it was read.
+    Integer GetTextHeight() const { return FTextHeight; }
+    void SetTextHeight(Integer Value) { FTextHeight = Value; }
 
     // Becoming visible places the form as Position says.
     void SetVisible(bool Value) override;
@@ -119,6 +123,7 @@ private:
     TPosition FPosition = poDefaultPosOnly;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    Integer FTextHeight = 0;
     TWinControl* FActiveControl = nullptr;
     bool FModal = false;
     bool FReleasing = false;

@@ -189,11 +189,14 @@ TEST(Forms, AFormWritesItsControlTreeAndReadsItBack) {
     link->GetFont()->SetColor(clBlue);
     TComponent* helper = New<TComponent>(form.get());
     helper->SetName("Helper");
+    form->SetActiveControl(panel);
+    form->SetTextHeight(13);
 
     const String text = FormText(form.get());
     for (const char* line : {"object Sample: TForm", "BorderStyle = bsDialog", "ClientWidth = 300",
                              "Font.Name = 'Verdana'", "object Panel: TWinControl", "Cursor = crHandPoint",
-                             "Font.Color = clBlue", "object Helper: TComponent"})
+                             "Font.Color = clBlue", "object Helper: TComponent", "ActiveControl = Panel",
+                             "TextHeight = 13"})
         EXPECT_NE(text.find(line), String::npos) << line << "\n" << text;
     EXPECT_LT(text.find("object Link"), text.find("object Helper")) << text;
     EXPECT_EQ(text.find("Panel.Font"), String::npos) << text;
@@ -214,6 +217,8 @@ TEST(Forms, AFormWritesItsControlTreeAndReadsItBack) {
     EXPECT_EQ(readLink->GetFont()->GetColor(), clBlue);
     EXPECT_FALSE(readLink->GetParentFont());
     EXPECT_NE(copy->FindComponent("Helper"), nullptr);
+    EXPECT_EQ(copy->GetActiveControl(), readPanel);
+    EXPECT_EQ(copy->GetTextHeight(), 13);
 }
 
 TEST(Controls, WindowedChildrenTakeTheirPlaceInTheTabOrderAndKeepAnOrderSetBeforeTheyHaveAParent) {
