@@ -6,10 +6,6 @@
 
 namespace platform {
 
-enum class TAlignment : Byte { taLeftJustify, taRightJustify, taCenter };
-using enum TAlignment;
-LUMO_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
-
 // A text. Headless, AutoSize and WordWrap are kept as settings: no text is measured.
 class TLabel : public TGraphicControl {
     LUMO_CLASS(TLabel, TGraphicControl)
