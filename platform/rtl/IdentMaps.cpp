@@ -15,8 +15,8 @@ struct TIntegerConsts {
     TIntToIdent ToIdent;
 };
 
-// Never destroyed: libraries unregister their types while they unload, after static objects may
-// already be gone.
+// Never destroyed: the unit finalizations that unregister their constants may run after the
+// static destructors at exit.
 std::vector<TIntegerConsts>& IntegerConsts() {
     static auto& list = *new std::vector<TIntegerConsts>;
     return list;
