@@ -9,6 +9,7 @@
 // it needs on first use: its published properties then read as empty, zero or False.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "lumo/platform/rtl/Collections.h"
@@ -152,6 +153,7 @@ protected:
 // A provider made with its item class: Create(AOwner), then SetItemClass(AItemClass); a null
 // AItemClass keeps the default.
 template <class P>
+    requires std::is_base_of_v<TLumoCustomDataProvider, P>
 P* CreateFor(platform::TComponent* AOwner, platform::TClass AItemClass) {
     platform::TOwned<P> provider(platform::New<P>(AOwner));
     provider->SetItemClass(AItemClass);
@@ -495,8 +497,218 @@ public:
     using TLumoCustomDataSet::SetOnInitInstance;
 };
 
+// ---- Typed datasets ------------------------------------------------------------------------------
+
+// OnInitInstance of a typed dataset, with the instance in the dataset's own type.
+template <class T>
+using TInitTypedInstanceEvent =
+    platform::TEvent<void(platform::TDataSet* DataSet, T& DataInstance, platform::TClass& ItemClass)>;
+using TInitArrayInstanceEvent = TInitTypedInstanceEvent<PObjectArray>;
+using TInitListInstanceEvent = TInitTypedInstanceEvent<platform::TList*>;
+using TInitObjectInstanceEvent = TInitTypedInstanceEvent<platform::TObject*>;
+using TInitCollectionInstanceEvent = TInitTypedInstanceEvent<platform::TCollection*>;
+// A table makes its own list and asks only for the item class.
+using TInitTableInstanceEvent = platform::TEvent<void(platform::TDataSet* DataSet, platform::TClass& ItemClass)>;
+
+// The common base of the datasets that create and own their provider.
+class TLumoCommonDataSet : public TLumoCustomDataSet {
+    LUMO_CLASS(TLumoCommonDataSet, TLumoCustomDataSet)
+};
+
+// A dataset that owns its provider P, created by the virtual CreateDataProvider, sees its instance
+// as T and keeps its OnInitInstance handler under that type in a field of its own, so that no
+// handler is ever called through another signature. The Custom classes below are its kinds; their
+// metaclasses name TLumoCommonDataSet as parent, as this template has no class record of its own.
+template <class P, class T>
+class TLumoTypedDataSet : public TLumoCommonDataSet {
+public:
+    using inherited = TLumoCommonDataSet;
+    using TProvider = P;
+    using TInstance = T;
+    using TInitInstanceEvent = TInitTypedInstanceEvent<T>;
+
+protected:
+    // A new provider without an owner; a descendant chooses another class.
+    virtual P* CreateDataProvider() { return platform::New<P>(nullptr); }
+    // Detaches and frees the provider.
+    virtual void DestroyDataProvider() {
+        P* provider = GetDataProvider();
+        SetDataProvider(nullptr);
+        if (provider != nullptr) provider->Free();
+    }
+
+public:
+    using inherited::Create;
+    // The provider is a sub-component named "InternalDataProvider": form files keep its settings
+    // inside the dataset's entry.
+    void Create(platform::TComponent* AOwner) override {
+        inherited::Create(AOwner);
+        P* provider = CreateDataProvider();
+        SetDataProvider(provider);
+        provider->SetSubComponent(true);
+        provider->SetName("InternalDataProvider");
+    }
+    void Destroy() override {
+        if (GetActive()) Close();
+        DestroyDataProvider();
+        inherited::Destroy();
+    }
+
+    using inherited::GetOnCreateNested;
+    using inherited::SetOnCreateNested;
+
+    // Binds the provider to the instance, as every use does.
+    T GetDataInstance() {
+        TDataInstance instance = inherited::GetDataInstance();
+        if constexpr (std::is_same_v<T, PObjectArray>)
+            return instance.GetArray();
+        else
+            return platform::As<std::remove_pointer_t<T>>(instance.GetObject());
+    }
+    P* GetDataProvider() const { return static_cast<P*>(inherited::GetDataProvider()); }
+    const TInitInstanceEvent& GetOnInitInstance() const { return FOnInitTypedInstance; }
+    void SetOnInitInstance(const TInitInstanceEvent& Value) { FOnInitTypedInstance = Value; }
+
+protected:
+    void SetDataInstance(T Value) { inherited::SetDataInstance(TDataInstance(Value)); }
+    void SetDataProvider(P* Value) { inherited::SetDataProvider(Value); }
+
+    void DoOnInitInstance(TDataInstance& DataInstance, platform::TClass& ItemClass) override {
+        if (!FOnInitTypedInstance.Assigned()) return;
+        T instance = nullptr;
+        FOnInitTypedInstance(this, instance, ItemClass);
+        DataInstance = TDataInstance(instance);
+    }
+
+private:
+    TInitInstanceEvent FOnInitTypedInstance;
+};
+
+class TLumoCustomArray : public TLumoTypedDataSet<TLumoArrayProvider, PObjectArray> {
+    LUMO_CLASS(TLumoCustomArray, TLumoCommonDataSet)
+};
+
+class TLumoCustomList : public TLumoTypedDataSet<TLumoListProvider, platform::TList*> {
+    LUMO_CLASS(TLumoCustomList, TLumoCommonDataSet)
+};
+
+class TLumoCustomObject : public TLumoTypedDataSet<TLumoObjectProvider, platform::TObject*> {
+    LUMO_CLASS(TLumoCustomObject, TLumoCommonDataSet)
+};
+
+class TLumoCustomCollection : public TLumoTypedDataSet<TLumoCollectionProvider, platform::TCollection*> {
+    LUMO_CLASS(TLumoCustomCollection, TLumoCommonDataSet)
+};
+
+// A list dataset over a TObjectList of its own, which owns its objects: every inserted row is a new
+// object of the provider's item class, every deleted row's object is freed.
+class TLumoCustomTable : public TLumoCustomList {
+    LUMO_CLASS(TLumoCustomTable, TLumoCustomList)
+protected:
+    virtual platform::TObjectList* CreateDataInstance();
+    // Closes, detaches and frees the own list with its objects.
+    virtual void DestroyDataInstance();
+    using TLumoCustomList::DoOnInitInstance;
+    virtual void DoOnInitInstance(platform::TClass& ItemClass);
+
+public:
+    using inherited::Create;
+    void Create(platform::TComponent* AOwner) override;
+    void Destroy() override;
+    bool GetInternalDataInstance() const override { return true; }
+
+    platform::TObjectList* GetDataInstance() {
+        return static_cast<platform::TObjectList*>(TLumoCustomList::GetDataInstance());
+    }
+    const TInitTableInstanceEvent& GetOnInitInstance() const { return FOnInitInstance; }
+    void SetOnInitInstance(const TInitTableInstanceEvent& Value) { FOnInitInstance = Value; }
+
+protected:
+    // Asks the handler for the item class, whether or not there is an instance; a null answer gives
+    // the provider's default item class.
+    void InitInstance() override;
+
+private:
+    TInitTableInstanceEvent FOnInitInstance;
+};
+
+// The published twins: DataProvider is read-only and typed, DataInstance public (read-only on the
+// table).
+class TLumoArray : public TLumoCustomArray {
+    LUMO_CLASS(TLumoArray, TLumoCustomArray)
+public:
+    using TLumoCustomArray::SetDataInstance;
+};
+
+class TLumoList : public TLumoCustomList {
+    LUMO_CLASS(TLumoList, TLumoCustomList)
+public:
+    using TLumoCustomList::SetDataInstance;
+};
+
+class TLumoTable : public TLumoCustomTable {
+    LUMO_CLASS(TLumoTable, TLumoCustomTable)
+};
+
+class TLumoObject : public TLumoCustomObject {
+    LUMO_CLASS(TLumoObject, TLumoCustomObject)
+public:
+    using TLumoCustomObject::SetDataInstance;
+};
+
+class TLumoCollection : public TLumoCustomCollection {
+    LUMO_CLASS(TLumoCollection, TLumoCustomCollection)
+public:
+    using TLumoCustomCollection::SetDataInstance;
+};
+
+// A typed dataset made with its instance (and, for arrays and lists, its item class, set first so
+// that the provider detects none from the instance): Create(AOwner) runs first, so a descendant's
+// Create does too.
+template <class D>
+    requires(std::is_base_of_v<TLumoCustomArray, D> ||
+             (std::is_base_of_v<TLumoCustomList, D> && !std::is_base_of_v<TLumoCustomTable, D>))
+D* CreateFor(platform::TComponent* AOwner, typename D::TInstance ADataInstance, platform::TClass AItemClass) {
+    platform::TOwned<D> dataSet(platform::New<D>(AOwner));
+    dataSet->GetDataProvider()->SetItemClass(AItemClass);
+    dataSet->SetDataInstance(ADataInstance);
+    return dataSet.release();
+}
+
+template <class D>
+    requires(std::is_base_of_v<TLumoCustomObject, D> || std::is_base_of_v<TLumoCustomCollection, D>)
+D* CreateFor(platform::TComponent* AOwner, typename D::TInstance ADataInstance) {
+    platform::TOwned<D> dataSet(platform::New<D>(AOwner));
+    dataSet->SetDataInstance(ADataInstance);
+    return dataSet.release();
+}
+
+template <class D>
+    requires std::is_base_of_v<TLumoCustomTable, D>
+D* CreateFor(platform::TComponent* AOwner, platform::TClass AItemClass) {
+    platform::TOwned<D> dataSet(platform::New<D>(AOwner));
+    dataSet->GetDataProvider()->SetItemClass(AItemClass);
+    return dataSet.release();
+}
+
 // The unit's initialization: publishes the providers and TLumoDataSet and registers them for
 // form streaming.
 void InitializeLumoListUnit();
 
 }  // namespace lumo
+
+// Type records of the typed instance events. Reflection finds them in the namespace of the events'
+// parameter types, which are the platform's.
+#define LUMO_LIST_EVENT(Name)                                                                        \
+    namespace platform {                                                                             \
+    [[maybe_unused]] inline PTypeInfo LumoTypeInfo(TTypeTag<lumo::Name>) {                           \
+        static const TTypeInfo info = MakeMethodTypeInfo(#Name, typeid(TEventSignature<lumo::Name>::Function)); \
+        return &info;                                                                                \
+    }                                                                                                \
+    }
+LUMO_LIST_EVENT(TInitArrayInstanceEvent)
+LUMO_LIST_EVENT(TInitListInstanceEvent)
+LUMO_LIST_EVENT(TInitObjectInstanceEvent)
+LUMO_LIST_EVENT(TInitCollectionInstanceEvent)
+LUMO_LIST_EVENT(TInitTableInstanceEvent)
+#undef LUMO_LIST_EVENT

@@ -1,4 +1,4 @@
-// The published properties of the providers and of TLumoDataSet, in the order form files list
+// The published properties of the providers and of the provider-bound datasets, in the order form files list
 // them, their class attributes and their registration for form streaming.
 #include "lumo/runtime/list/LumoList.h"
 
@@ -68,35 +68,58 @@ void PublishProviders() {
 }
 
 // The engine's properties and events as TLumoData publishes them, less FieldDefs, StoreDefs, Sorted,
-// Reversed and the record events, with the provider and OnInitInstance in their places.
-void PublishDataSetProperties() {
-    using D = TLumoDataSet;
+// Reversed and the record events, with the provider and OnInitInstance in their places. DataProvider
+// and OnInitInstance publish themselves, in the dataset's own types.
+template <class D, class DataProvider, class OnInitInstance>
+void PublishBoundDataSet(DataProvider publishDataProvider, OnInitInstance publishOnInitInstance,
+                         bool withDataSetField = true) {
     TLumoPublished<D>().Active().AutoCalcFields().DataAssign().DataFormat().DataPacket();
-    Published<D>().Property("DataProvider", &D::GetDataProvider, &D::SetDataProvider);
+    publishDataProvider(Published<D>());
+    if (withDataSetField) TLumoPublished<D>().DataSetField();
     TLumoPublished<D>()
-        .DataSetField().DataStorage().DetailFields().DefaultWidth().FieldOptions().FileName().Filtered()
-        .IndexFieldNames().InternalCalcFieldNames().MasterFields().MasterSource().ObjectView().ReadOnly()
-        .ZipFileName().ZipRetention();
-}
-
-void PublishDataSetEvents() {
-    using D = TLumoDataSet;
+        .DataStorage().DetailFields().DefaultWidth().FieldOptions().FileName().Filtered().IndexFieldNames()
+        .InternalCalcFieldNames().MasterFields().MasterSource().ObjectView().ReadOnly().ZipFileName()
+        .ZipRetention();
     TLumoPublished<D>()
         .AfterCancel().AfterClose().AfterDelete().AfterEdit().AfterInsert().AfterOpen().AfterPost()
         .AfterRefresh().AfterScroll().BeforeCancel().BeforeClose().BeforeDelete().BeforeEdit().BeforeInsert()
         .BeforeOpen().BeforePost().BeforeRefresh().BeforeScroll().OnCalcFields().OnCreateNested().OnDeleteError()
         .OnEditError().OnFilterRecord();
-    Published<D>().Property("OnInitInstance", &D::GetOnInitInstance, &D::SetOnInitInstance);
+    publishOnInitInstance(Published<D>());
     TLumoPublished<D>().OnNewRecord().OnPostError();
+    PublishComponent<D>();
+}
+
+void PublishDataSet() {
+    using D = TLumoDataSet;
+    PublishBoundDataSet<D>(
+        [](TPublished<D> table) { table.Property("DataProvider", &D::GetDataProvider, &D::SetDataProvider); },
+        [](TPublished<D> table) { table.Property("OnInitInstance", &D::GetOnInitInstance, &D::SetOnInitInstance); });
+}
+
+// A typed dataset: its own provider, read-only, and its typed OnInitInstance.
+template <class D>
+void PublishTypedDataSet(bool withDataSetField = true) {
+    PublishBoundDataSet<D>(
+        [](TPublished<D> table) { table.Property("DataProvider", &D::GetDataProvider); },
+        [](TPublished<D> table) { table.Property("OnInitInstance", &D::GetOnInitInstance, &D::SetOnInitInstance); },
+        withDataSetField);
+}
+
+void PublishTypedDataSets() {
+    PublishTypedDataSet<TLumoArray>();
+    PublishTypedDataSet<TLumoList>();
+    PublishTypedDataSet<TLumoTable>(false);
+    PublishTypedDataSet<TLumoObject>();
+    PublishTypedDataSet<TLumoCollection>();
 }
 
 }  // namespace
 
 void InitializeLumoListUnit() {
     PublishProviders();
-    PublishDataSetProperties();
-    PublishDataSetEvents();
-    PublishComponent<TLumoDataSet>();
+    PublishDataSet();
+    PublishTypedDataSets();
 }
 
 }  // namespace lumo
