@@ -231,7 +231,9 @@ TEST_F(TypedDataSetTest, FormFilesKeepTheProviderSettingsInsideTheDataSet) {
         EXPECT_TRUE(copyProvider->GetAddRecNoField());
         EXPECT_EQ(copyProvider->GetRecNoFieldName(), "Row");
         EXPECT_FALSE(copyProvider->GetComponentState().Contains(csLoading));
-        if (auto* loading = dynamic_cast<TLoadingProvider*>(copyProvider)) EXPECT_TRUE(loading->LoadedWhileLoading);
+        if (auto* loading = dynamic_cast<TLoadingProvider*>(copyProvider)) {
+            EXPECT_TRUE(loading->LoadedWhileLoading);
+        }
     }
 }
 
