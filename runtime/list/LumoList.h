@@ -21,6 +21,8 @@
 namespace platform {
 class TGraphic;
 class TMemoryStream;
+class TScreen;
+class TWinControl;
 }  // namespace platform
 
 namespace lumo {
@@ -283,9 +285,13 @@ protected:
     platform::Integer FStringFieldSize = 0;
     bool FExactMatch = false;
 
-private:
+    // An effective change tells every attached dataset; an empty name (a size below 1) is Default.
     void SetFieldName(platform::String& Name, const platform::String& Value, const platform::String& Default);
     void SetFieldSize(platform::Integer& Size, platform::Integer Value, platform::Integer Default);
+    // The extra fields switched on, which come before all others.
+    platform::Integer ExtraFieldCount() const { return FAddClassField + FAddIndexField + FAddRecNoField; }
+
+private:
     void SetSwitch(bool& Switch, bool Value);
     // The item a value column of pivot mode stands for; null when its number is not an item's.
     platform::TObject* PivotItem(const platform::String& FullName);
@@ -402,6 +408,212 @@ protected:
     platform::TObject* GetItemValue(platform::Integer Index) const override;
     void InsertItem(platform::Integer Index) override;
     void DeleteItem(platform::Integer Index) override;
+};
+
+// ---- String-list providers -----------------------------------------------------------------------
+
+// The names and sizes of the item field (a line, or the name of a values line) and of the value
+// field of values lists, shared by the string-list providers. A field is one of them when its full
+// name equals the name exactly.
+class TLumoCommonListProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoCommonListProvider, TLumoCustomListProvider)
+public:
+    bool GetAutoDetect() const override { return false; }
+
+protected:
+    virtual platform::String DefaultItemFieldName() const { return "_Item"; }
+    virtual platform::Integer DefaultItemFieldSize() const { return 20; }
+    virtual platform::String DefaultValueFieldName() const { return "_Value"; }
+    virtual platform::Integer DefaultValueFieldSize() const { return 40; }
+
+public:
+    using inherited::Create;
+    void Create(platform::TComponent* AOwner) override;
+
+    const platform::String& GetItemFieldName() const { return FItemFieldName; }
+    void SetItemFieldName(const platform::String& Value) { SetFieldName(FItemFieldName, Value, DefaultItemFieldName()); }
+    platform::Integer GetItemFieldSize() const { return FItemFieldSize; }
+    void SetItemFieldSize(platform::Integer Value) { SetFieldSize(FItemFieldSize, Value, DefaultItemFieldSize()); }
+    const platform::String& GetValueFieldName() const { return FValueFieldName; }
+    void SetValueFieldName(const platform::String& Value) {
+        SetFieldName(FValueFieldName, Value, DefaultValueFieldName());
+    }
+    platform::Integer GetValueFieldSize() const { return FValueFieldSize; }
+    void SetValueFieldSize(platform::Integer Value) { SetFieldSize(FValueFieldSize, Value, DefaultValueFieldSize()); }
+    bool IsItemFieldNameStored() const { return FItemFieldName != DefaultItemFieldName(); }
+    bool IsItemFieldSizeStored() const { return FItemFieldSize != DefaultItemFieldSize(); }
+    bool IsValueFieldNameStored() const { return FValueFieldName != DefaultValueFieldName(); }
+    bool IsValueFieldSizeStored() const { return FValueFieldSize != DefaultValueFieldSize(); }
+
+protected:
+    bool IsItemField(const platform::TField* Field) const { return Field->GetFullName() == FItemFieldName; }
+    bool IsValueField(const platform::TField* Field) const { return Field->GetFullName() == FValueFieldName; }
+
+    platform::String FItemFieldName;
+    platform::Integer FItemFieldSize = 0;
+    platform::String FValueFieldName;
+    platform::Integer FValueFieldSize = 0;
+};
+
+// Each line of a string list S (TStrings or TWideStrings) as a row: its text is the item field;
+// with an item class, the object beside the line supplies the property fields. The wide form
+// defines wide-string fields and moves wide texts. TLumoStringListProvider and its wide twin are
+// its two forms; their metaclasses name TLumoCommonListProvider as parent.
+template <class S>
+class TLumoStringsProviderOf : public TLumoCommonListProvider {
+public:
+    using inherited = TLumoCommonListProvider;
+    using TText = typename S::TText;
+    // The list class whose own OwnsObjects flag decides, and which frees its objects itself.
+    using TOwningList =
+        std::conditional_t<std::is_same_v<S, platform::TStrings>, platform::TStringList, platform::TWideStringList>;
+    static constexpr platform::TFieldType TextFieldType =
+        std::is_same_v<S, platform::TStrings> ? platform::ftString : platform::ftWideString;
+
+    platform::TClass GetDataClass() const override { return S::ClassInfo(); }
+    // A bound owning list's own flag, else the provider's.
+    bool GetOwnsObjects() const override;
+    virtual bool IsOwnsObjectsStored() const;
+    S* GetInstance() const { return static_cast<S*>(FInstance.GetObject()); }
+
+protected:
+    platform::Integer GetItemCount() const override { return GetInstance()->GetCount(); }
+    platform::TObject* GetItemValue(platform::Integer Index) const override { return GetInstance()->GetObjects(Index); }
+    // The extra fields, the item field, then the property fields of the objects.
+    void AddFieldDefs(platform::TFieldDefs* FieldDefs) override;
+    void GetFieldData(platform::Integer Index, platform::TField* Field, platform::Variant& Value) override;
+    void SetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Value) override;
+    // With an item class, only a provider that owns its objects inserts: a line with a new object.
+    void InsertItem(platform::Integer Index) override;
+    void DeleteItem(platform::Integer Index) override;
+
+    // A text field of the list's width, placed at Position.
+    static void AddTextFieldDef(platform::TFieldDefs* FieldDefs, const platform::String& Name, platform::Integer Size,
+                                platform::Integer Position);
+    static platform::Variant TextValue(const TText& Text) { return platform::Variant(Text); }
+    // Through the variant's own conversion, so that Null follows NullStrictConvert.
+    static TText ValueText(const platform::Variant& Value);
+};
+
+// Name-value lines as two fields: the name part in the item field ("_Name"), the value part in the
+// value field ("_Value"), directly behind it.
+template <class Base>
+class TLumoValuesProviderOf : public Base {
+public:
+    using inherited = Base;
+    using typename Base::TText;
+
+protected:
+    platform::String DefaultItemFieldName() const override { return "_Name"; }
+    void AddFieldDefs(platform::TFieldDefs* FieldDefs) override;
+    void GetFieldData(platform::Integer Index, platform::TField* Field, platform::Variant& Value) override;
+    // An empty value keeps the line as "name=": the list's own value writer would delete it.
+    void SetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Value) override;
+};
+
+extern template class TLumoStringsProviderOf<platform::TStrings>;
+extern template class TLumoStringsProviderOf<platform::TWideStrings>;
+
+class TLumoStringListProvider : public TLumoStringsProviderOf<platform::TStrings> {
+    LUMO_CLASS(TLumoStringListProvider, TLumoCommonListProvider)
+};
+
+class TLumoWideStringListProvider : public TLumoStringsProviderOf<platform::TWideStrings> {
+    LUMO_CLASS(TLumoWideStringListProvider, TLumoCommonListProvider)
+};
+
+extern template class TLumoValuesProviderOf<TLumoStringListProvider>;
+extern template class TLumoValuesProviderOf<TLumoWideStringListProvider>;
+
+class TLumoValuesListProvider : public TLumoValuesProviderOf<TLumoStringListProvider> {
+    LUMO_CLASS(TLumoValuesListProvider, TLumoStringListProvider)
+};
+
+class TLumoWideValuesListProvider : public TLumoValuesProviderOf<TLumoWideStringListProvider> {
+    LUMO_CLASS(TLumoWideValuesListProvider, TLumoWideStringListProvider)
+};
+
+// ---- Providers of the platform's own lists -------------------------------------------------------
+
+// A provider over a list the platform keeps, with fixed data and item classes; rows are neither
+// inserted nor deleted (the silent abort).
+class TLumoFieldsProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoFieldsProvider, TLumoCustomListProvider)
+public:
+    platform::TClass GetDataClass() const override;
+    platform::TFields* GetInstance() const;
+
+protected:
+    platform::TClass GetItemClass() const override;
+    platform::Integer GetItemCount() const override;
+    platform::TObject* GetItemValue(platform::Integer Index) const override;
+};
+
+// The fields of a dataset's flat field list, with the list's line ("_Item") before their properties.
+class TLumoFieldListProvider : public TLumoStringListProvider {
+    LUMO_CLASS(TLumoFieldListProvider, TLumoStringListProvider)
+public:
+    platform::TClass GetDataClass() const override;
+
+protected:
+    platform::TClass GetItemClass() const override;
+};
+
+class TLumoFieldDefsProvider : public TLumoCollectionProvider {
+    LUMO_CLASS(TLumoFieldDefsProvider, TLumoCollectionProvider)
+public:
+    platform::TClass GetDataClass() const override;
+
+protected:
+    platform::TClass GetItemClass() const override;
+};
+
+class TLumoFieldDefListProvider : public TLumoStringListProvider {
+    LUMO_CLASS(TLumoFieldDefListProvider, TLumoStringListProvider)
+public:
+    platform::TClass GetDataClass() const override;
+
+protected:
+    platform::TClass GetItemClass() const override;
+};
+
+// The components a component owns, in the order of its Components.
+class TLumoComponentsProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoComponentsProvider, TLumoCustomListProvider)
+public:
+    platform::TClass GetDataClass() const override { return platform::TComponent::ClassInfo(); }
+    platform::TComponent* GetInstance() const { return static_cast<platform::TComponent*>(FInstance.GetObject()); }
+
+protected:
+    platform::TClass GetItemClass() const override { return platform::TComponent::ClassInfo(); }
+    platform::Integer GetItemCount() const override { return GetInstance()->GetComponentCount(); }
+    platform::TObject* GetItemValue(platform::Integer Index) const override { return GetInstance()->GetComponents(Index); }
+};
+
+// The direct child controls of a windowed control.
+class TLumoControlsProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoControlsProvider, TLumoCustomListProvider)
+public:
+    platform::TClass GetDataClass() const override;
+    platform::TWinControl* GetInstance() const;
+
+protected:
+    platform::TClass GetItemClass() const override;
+    platform::Integer GetItemCount() const override;
+    platform::TObject* GetItemValue(platform::Integer Index) const override;
+};
+
+// The forms of the screen, as many as it has at each call.
+class TLumoScreenFormsProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoScreenFormsProvider, TLumoCustomListProvider)
+public:
+    platform::TClass GetDataClass() const override;
+    platform::TScreen* GetInstance() const;
+
+protected:
+    platform::TClass GetItemClass() const override;
+    platform::Integer GetItemCount() const override;
+    platform::TObject* GetItemValue(platform::Integer Index) const override;
 };
 
 // ---- The provider-bound dataset ------------------------------------------------------------------
