@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 using namespace lumo;

@@ -11,9 +11,9 @@
 
 #include <unistd.h>
 
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/ZLib.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/ZLib.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 using namespace lumo;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/DataSource.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/db/DataSource.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 using namespace lumo;

@@ -1,6 +1,6 @@
 // The units of the run-time library, initialized in the package's unit order when it loads.
-#include "platform/rtl/Units.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/Units.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo {
 

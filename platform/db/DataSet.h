@@ -5,11 +5,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/db/DBConsts.h"
-#include "platform/db/DBTypes.h"
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Events.h"
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/db/DBConsts.h"
+#include "lumo/platform/db/DBTypes.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Events.h"
+#include "lumo/platform/rtl/Variants.h"
 
 namespace platform {
 

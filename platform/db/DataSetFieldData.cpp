@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/db/DBBitConverter.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/FMTBcd.h"
+#include "lumo/platform/db/DBBitConverter.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/FMTBcd.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 // The dataset's side of its fields: creating and binding them, finding them by name, calculated
 // and lookup values.
-#include "platform/db/DataSet.h"
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/Lists.h"
 
 namespace platform {
 

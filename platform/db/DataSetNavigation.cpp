@@ -1,8 +1,8 @@
 // The ring of record buffers and the cursor: fetching, scrolling, resynchronising, bookmarks.
 #include <algorithm>
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/DataSource.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/db/DataSet.h"
+#include "lumo/platform/db/DataSet.h"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 // object fields, and the flat list of all definitions by full name.
 #pragma once
 
-#include "platform/db/DBTypes.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/Collections.h"
+#include "lumo/platform/db/DBTypes.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/Collections.h"
 
 namespace platform {
 

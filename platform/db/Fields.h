@@ -7,14 +7,14 @@
 #include <functional>
 #include <vector>
 
-#include "platform/db/DBBitConverter.h"
-#include "platform/db/DBConsts.h"
-#include "platform/db/DBTypes.h"
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Events.h"
-#include "platform/rtl/StringLists.h"
-#include "platform/rtl/TypInfo.h"
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/db/DBBitConverter.h"
+#include "lumo/platform/db/DBConsts.h"
+#include "lumo/platform/db/DBTypes.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Events.h"
+#include "lumo/platform/rtl/StringLists.h"
+#include "lumo/platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Variants.h"
 
 namespace platform {
 

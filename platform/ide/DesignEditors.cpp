@@ -1,12 +1,12 @@
-#include "platform/ide/DesignEditors.h"
+#include "lumo/platform/ide/DesignEditors.h"
 
 #include <algorithm>
 #include <climits>
 #include <tuple>
 
-#include "platform/rtl/StringLists.h"
-#include "platform/rtl/Lists.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/StringLists.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/ide/DesignIntf.h"
+#include "lumo/platform/ide/DesignIntf.h"
 
 namespace platform {
 

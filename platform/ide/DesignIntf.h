@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Interfaces.h"
-#include "platform/rtl/Sets.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Interfaces.h"
+#include "lumo/platform/rtl/Sets.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform {
 

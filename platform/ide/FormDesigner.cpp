@@ -1,12 +1,12 @@
-#include "platform/ide/FormDesigner.h"
+#include "lumo/platform/ide/FormDesigner.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/Lists.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/ide/DesignIntf.h"
+#include "lumo/platform/ide/DesignIntf.h"
 
 namespace platform {
 

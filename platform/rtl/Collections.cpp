@@ -1,10 +1,10 @@
-#include "platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Collections.h"
 
 #include <string>
 
-#include "platform/rtl/Lists.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Collections: ordered sets of items of one class, which belong to their collection.
 #pragma once
 
-#include "platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Persistent.h"
 
 namespace platform {
 

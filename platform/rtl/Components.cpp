@@ -1,9 +1,9 @@
-#include "platform/rtl/Components.h"
+#include "lumo/platform/rtl/Components.h"
 
 #include <algorithm>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Lists.h"
 
 namespace platform {
 
@@ -213,7 +213,7 @@ std::vector<TClass>& RegisteredClasses() {
 
 void RegisterClass(TClass AClass) {
     auto& classes = RegisteredClasses();
-    for (TClass cls = AClass; cls != nullptr && !Contains(classes, cls); cls = cls->Parent) {
+    for (TClass cls = AClass; cls != nullptr && !Contains(classes, cls); cls = cls->Parent()) {
         if (GetClass(cls->ClassName()) != nullptr)
             throw EFilerError(Format("A class named %s already exists", {cls->ClassName()}));
         classes.push_back(cls);

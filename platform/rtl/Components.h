@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/rtl/Persistent.h"
-#include "platform/rtl/Rtti.h"
-#include "platform/rtl/Sets.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Rtti.h"
+#include "lumo/platform/rtl/Sets.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/DataModule.h"
+#include "lumo/platform/rtl/DataModule.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Data modules: the root of a module that holds only non-visual components, streamed with them.
 #pragma once
 
-#include "platform/rtl/Components.h"
+#include "lumo/platform/rtl/Components.h"
 
 namespace platform {
 

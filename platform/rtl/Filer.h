@@ -3,11 +3,11 @@
 
 #include <functional>
 
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Persistent.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform {
 

@@ -2,10 +2,10 @@
 // event handlers bound by name.
 #include <algorithm>
 
-#include "platform/rtl/Collections.h"
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/FilerDetail.h"
-#include "platform/rtl/IdentMaps.h"
+#include "lumo/platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/FilerDetail.h"
+#include "lumo/platform/rtl/IdentMaps.h"
 
 namespace platform {
 

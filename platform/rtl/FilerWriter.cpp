@@ -1,8 +1,8 @@
 // Writing components into form streams: component entries with their children, published
 // properties compared with their defaults or an ancestor, references and event handler names.
-#include "platform/rtl/Collections.h"
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/IdentMaps.h"
+#include "lumo/platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/IdentMaps.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/rtl/IdentMaps.h"
+#include "lumo/platform/rtl/IdentMaps.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

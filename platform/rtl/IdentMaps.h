@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/rtl/System.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/System.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Objects that can copy themselves from one another and stream their properties.
 #pragma once
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The run-time library's units, initialized when the library is loaded.
-#include "platform/rtl/Components.h"
-#include "platform/rtl/DataModule.h"
-#include "platform/rtl/Units.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/DataModule.h"
+#include "lumo/platform/rtl/Units.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Streams: the abstract stream, file streams and memory streams.
 #pragma once
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/rtl/Events.h"
-#include "platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Events.h"
+#include "lumo/platform/rtl/Persistent.h"
 
 namespace platform {
 

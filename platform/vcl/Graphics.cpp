@@ -1,5 +1,5 @@
 // Colours and character sets by name, and the names that form streaming writes for them.
-#include "platform/vcl/Graphics.h"
+#include "lumo/platform/vcl/Graphics.h"
 
 namespace platform {
 

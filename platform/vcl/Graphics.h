@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/rtl/Events.h"
-#include "platform/rtl/IdentMaps.h"
-#include "platform/rtl/Persistent.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Events.h"
+#include "lumo/platform/rtl/IdentMaps.h"
+#include "lumo/platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

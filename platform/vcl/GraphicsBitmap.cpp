@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/rtl/Filer.h"
-#include "platform/vcl/Graphics.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/vcl/Graphics.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The units of the VCL library, run when the library loads.
-#include "platform/rtl/Units.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Graphics.h"
+#include "lumo/platform/rtl/Units.h"
+#include "lumo/platform/vcl/Forms.h"
+#include "lumo/platform/vcl/Graphics.h"
 
 namespace platform {
 

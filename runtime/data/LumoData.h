@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/StringLists.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/DataSource.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/StringLists.h"
 
 namespace platform {
 class TFiler;

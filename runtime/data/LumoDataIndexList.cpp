@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo {
 

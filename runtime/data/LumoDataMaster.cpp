@@ -1,6 +1,6 @@
 // Master-detail linking: the detail remembers the master's key values and filters the source rows
 // by them in the record fetch; the master data link reports the master's moves and changes.
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo {
 

@@ -2,10 +2,10 @@
 // datasets, and the frame that every such operation runs in.
 #include <exception>
 
-#include "platform/db/DBConsts.h"
-#include "platform/rtl/Lists.h"
-#include "platform/vcl/Forms.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/db/DBConsts.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/vcl/Forms.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // The published properties of TLumoData, in the order a form file lists them, its class attributes
 // and its registration for form streaming.
-#include "platform/rtl/Components.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 

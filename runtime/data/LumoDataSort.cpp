@@ -2,8 +2,8 @@
 // the comparison of source rows that the index list sorts by.
 #include <climits>
 
-#include "platform/rtl/Lists.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo {
 

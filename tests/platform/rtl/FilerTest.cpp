@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/rtl/Collections.h"
-#include "platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Filer.h"
 
 using namespace platform;
 

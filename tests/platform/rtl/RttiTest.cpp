@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Rtti.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Rtti.h"
 
 using namespace platform;
 

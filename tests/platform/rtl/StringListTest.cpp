@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/StringLists.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/StringLists.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 using namespace platform;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Persistent.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 using namespace platform;
 

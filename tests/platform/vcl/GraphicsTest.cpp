@@ -4,8 +4,8 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/rtl/Filer.h"
-#include "platform/vcl/Graphics.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/vcl/Graphics.h"
 
 using namespace platform;
 

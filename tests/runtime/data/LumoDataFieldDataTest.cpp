@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/rtl/FMTBcd.h"
-#include "platform/rtl/SqlTimSt.h"
+#include "lumo/platform/rtl/FMTBcd.h"
+#include "lumo/platform/rtl/SqlTimSt.h"
 
 namespace lumo::test {
 namespace {
