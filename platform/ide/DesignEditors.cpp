@@ -41,7 +41,7 @@ TEditorRegistry& Registry() {
 // Steps from cls up to ancestor; -1 when ancestor is not one of cls's classes.
 Integer ClassDistance(TClass cls, TClass ancestor) {
     Integer distance = 0;
-    for (TClass c = cls; c != nullptr; c = c->Parent, ++distance)
+    for (TClass c = cls; c != nullptr; c = c->Parent(), ++distance)
         if (c == ancestor) return distance;
     return -1;
 }
@@ -129,7 +129,7 @@ TOwned<TComponentEditor> GetComponentEditor(TComponent* Component, const Interfa
     const auto& editors = Registry().ComponentEditors;
     TClass editorClass = TDefaultEditor::ClassInfo();
     for (TClass cls = Component->ClassType(); cls != nullptr && editorClass == TDefaultEditor::ClassInfo();
-         cls = cls->Parent) {
+         cls = cls->Parent()) {
         auto found = std::find_if(editors.rbegin(), editors.rend(),
                                   [cls](const TComponentEditorEntry& entry) { return entry.Component == cls; });
         if (found != editors.rend()) editorClass = found->Editor;

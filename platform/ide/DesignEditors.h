@@ -76,7 +76,8 @@ class TPropertyEditor : public TObject {
 public:
     virtual void Create(const InterfacePtr<IDesigner>& ADesigner, Integer APropCount);
 
-    virtual TPropertyAttributes GetAttributes() { return {}; }
+    // The generic editor edits several components at once.
+    virtual TPropertyAttributes GetAttributes() { return {paMultiSelect}; }
     // Through the generic property reader and writer (enumerations and sets by name).
     virtual String GetValue();
     virtual void SetValue(const String& Value);

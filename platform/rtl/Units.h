@@ -8,9 +8,14 @@
 namespace platform {
 
 struct TUnitInfo {
+    TUnitInfo(const char* name, void (*initialization)(), void (*finalization)(), void (*registration)() = nullptr)
+        : Name(name), Initialization(initialization), Finalization(finalization), Register(registration) {}
+
     const char* Name;
     void (*Initialization)();  // may be null
     void (*Finalization)();    // may be null
+    // A design-time unit's Register procedure, which the IDE calls after loading the package; may be null.
+    void (*Register)();
 };
 
 // The units of one library, in the package's unit order.
@@ -22,6 +27,7 @@ public:
     void Initialize();
     // Runs the finalizations of the initialized units, in reverse order.
     void Finalize();
+    const std::vector<TUnitInfo>& Units() const { return FUnits; }
 
 private:
     std::vector<TUnitInfo> FUnits;

@@ -1,0 +1,82 @@
+#include "lumo/platform/ide/PackageHost.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+
+#include "lumo/platform/ide/DesignEditors.h"
+#include "lumo/platform/rtl/Lists.h"
+
+namespace platform {
+
+namespace {
+
+String LastLoaderError() {
+    const char* error = dlerror();
+    return error != nullptr ? String(error) : String();
+}
+
+}  // namespace
+
+// ---- TDesignPackage ---------------------------------------------------------------------------
+
+void TDesignPackage::Create(const String& AFileName) {
+    inherited::Create();
+    FFileName = AFileName;
+    FHandle = dlopen(AFileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (FHandle == nullptr) throw EPackageError(Format("Can't load package %s.\n%s", {AFileName, LastLoaderError()}));
+    using TInfoEntry = const TDesignPackageInfo* (*)();
+    auto entry = reinterpret_cast<TInfoEntry>(dlsym(FHandle, DesignPackageInfoEntry));
+    if (entry == nullptr) throw EPackageError(Format("%s is not a design-time package", {AFileName}));
+    FInfo = entry();
+}
+
+void TDesignPackage::Install() {
+    FInfo->Units->Initialize();
+    FEditorGroup = NewEditorGroup();
+    Integer previous = SetCurrentEditorGroup(FEditorGroup);
+    TFinally restore([previous] { SetCurrentEditorGroup(previous); });
+    for (const TUnitInfo& unit : FInfo->Units->Units())
+        if (unit.Register != nullptr) unit.Register();
+}
+
+void TDesignPackage::Destroy() {
+    FreeEditorGroup(FEditorGroup);
+    if (FInfo != nullptr) FInfo->Units->Finalize();
+    if (FHandle != nullptr) dlclose(FHandle);
+    inherited::Destroy();
+}
+
+// ---- TPackageHost -----------------------------------------------------------------------------
+
+void TPackageHost::Destroy() {
+    while (!FPackages.empty())
+        UnloadPackage(FPackages.back());
+    inherited::Destroy();
+}
+
+TDesignPackage* TPackageHost::LoadPackage(const String& FileName) {
+    auto package = MakeOwned<TDesignPackage>(FileName);
+    for (TDesignPackage* loaded : FPackages)
+        if (loaded->FHandle == package->FHandle) {
+            package->FInfo = nullptr;  // the loaded one's units stay initialized
+            throw EPackageError(Format("Package %s is already loaded", {FileName}));
+        }
+    package->Install();
+    FPackages.push_back(package.get());
+    return package.release();
+}
+
+void TPackageHost::UnloadPackage(TDesignPackage* Package) {
+    auto found = std::find(FPackages.begin(), FPackages.end(), Package);
+    if (found == FPackages.end()) return;
+    FPackages.erase(found);
+    Package->Free();
+}
+
+TDesignPackage* TPackageHost::GetPackages(Integer Index) const {
+    if (Index < 0 || Index >= GetPackageCount()) RaiseListIndexError<EListError>(Index);
+    return FPackages[static_cast<std::size_t>(Index)];
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "lumo/platform/ide/DesignEditors.h"
+#include "lumo/platform/ide/PackageHost.h"
+#include "lumo/platform/rtl/DataModule.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<String> trace;
+const char* failingUnit = nullptr;
+
+}  // namespace
+
+// Called by the test package.
+extern "C" void IdeTestTrace(const char* Event) { trace.push_back(Event); }
+extern "C" const char* IdeTestFailingUnit() { return failingUnit; }
+
+namespace {
+
+struct PackageHost : ::testing::Test {
+    TOwned<TPackageHost> Host = MakeOwned<TPackageHost>();
+    TOwned<TDataModule> Module = MakeOwned<TDataModule>(nullptr);
+
+    void SetUp() override { trace.clear(); }
+    void TearDown() override { failingUnit = nullptr; }
+
+    String ModuleEditor() { return String(GetComponentEditor(Module.get(), nullptr)->ClassName()); }
+    String TagEditor() {
+        return String(GetEditorClass(GetPropInfo(Module.get(), "Tag"), TDataModule::ClassInfo())->ClassName());
+    }
+};
+
+TEST_F(PackageHost, LoadingInitializesAndRegistersInUnitOrderAndUnloadingTakesAllBack) {
+    TDesignPackage* package = Host->LoadPackage(IDE_TEST_PACKAGE);
+    EXPECT_EQ(package->GetDescription(), "IDE Test Package 1.0");
+    EXPECT_EQ(Host->GetPackageCount(), 1);
+    EXPECT_EQ(trace, (std::vector<String>{"init EditorsReg", "init Plain", "register EditorsReg", "register LastReg"}));
+    EXPECT_EQ(ModuleEditor(), "TPackageModuleEditor");
+    EXPECT_EQ(TagEditor(), "TPackageTagProperty");
+
+    trace.clear();
+    Host->UnloadPackage(package);
+    EXPECT_EQ(trace, (std::vector<String>{"final LastReg", "final Plain", "final EditorsReg"}));
+    EXPECT_EQ(Host->GetPackageCount(), 0);
+    EXPECT_EQ(ModuleEditor(), "TDefaultEditor");
+    EXPECT_EQ(TagEditor(), "TPropertyEditor");
+
+    // Loaded again, it starts afresh, and the host unloads it when it goes.
+    trace.clear();
+    Host->LoadPackage(IDE_TEST_PACKAGE);
+    EXPECT_EQ(trace.front(), "init EditorsReg");
+    Host.reset();
+    EXPECT_EQ(trace.back(), "final EditorsReg");
+}
+
+TEST_F(PackageHost, RegisterThatRaisesLeavesNothingOfThePackage) {
+    failingUnit = "LastReg";
+    EXPECT_THROW(Host->LoadPackage(IDE_TEST_PACKAGE), Exception);
+    EXPECT_EQ(Host->GetPackageCount(), 0);
+    EXPECT_EQ(ModuleEditor(), "TDefaultEditor");
+    EXPECT_EQ(trace.back(), "final EditorsReg");
+}
+
+TEST_F(PackageHost, LibrariesThatAreNoPackageOrLoadedAlreadyAreRefused) {
+    struct Case {
+        const char* FileName;
+        const char* Message;
+    } cases[] = {
+        {"/nonexistent/libNothing.so", "Can't load package /nonexistent/libNothing.so."},
+        {IDE_NOT_A_PACKAGE, "is not a design-time package"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Host->LoadPackage(c.FileName);
+            ADD_FAILURE() << c.FileName;
+        } catch (const EPackageError& e) {
+            EXPECT_NE(e.Message().find(c.Message), String::npos) << e.Message();
+        }
+    }
+
+    Host->LoadPackage(IDE_TEST_PACKAGE);
+    trace.clear();
+    EXPECT_THROW(Host->LoadPackage(IDE_TEST_PACKAGE), EPackageError);
+    EXPECT_TRUE(trace.empty());  // the loaded one was neither registered again nor finalized
+    EXPECT_EQ(Host->GetPackageCount(), 1);
+    EXPECT_EQ(ModuleEditor(), "TPackageModuleEditor");
+}
+
+}  // namespace
