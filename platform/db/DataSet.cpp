@@ -349,9 +349,9 @@ void TDataSet::SetFiltered(bool Value) { FFiltered = Value; }
 
 void TDataSet::SetFilterText(const String& Value) { FFilterText = Value; }
 
-bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) { return false; }
+bool TDataSet::Locate(const String&, const Variant&, TLocateOptions) { return false; }
 
-Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
+Variant TDataSet::Lookup(const String&, const Variant&, const String&) {
     return Null();
 }
 

@@ -151,7 +151,7 @@ void TDataSet::DestroyFields() {
     }
 }
 
-void TDataSet::SetFieldProps(TField* Field, TFieldDef* FieldDef) {}
+void TDataSet::SetFieldProps(TField*, TFieldDef*) {}
 
 void TDataSet::SetFieldDefProps(TField* Field, TFieldDef* FieldDef) {
     FieldDef->SetDataType(Field->GetDataType());
@@ -225,6 +225,6 @@ void TDataSet::CalculateFields(TRecordBuffer Buffer) {
     DoOnCalcFields();
 }
 
-TStream* TDataSet::CreateBlobStream(TField* Field, TBlobStreamMode Mode) { return nullptr; }
+TStream* TDataSet::CreateBlobStream(TField*, TBlobStreamMode) { return nullptr; }
 
 }  // namespace platform

@@ -333,8 +333,8 @@ void TDataSet::GotoBookmark(const TBookmark& Bookmark) {
     DoAfterScroll();
 }
 
-bool TDataSet::BookmarkValid(const TBookmark& Bookmark) { return false; }
+bool TDataSet::BookmarkValid(const TBookmark&) { return false; }
 
-Integer TDataSet::CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) { return 0; }
+Integer TDataSet::CompareBookmarks(const TBookmark&, const TBookmark&) { return 0; }
 
 }  // namespace platform

@@ -39,7 +39,7 @@ void TCollectionItem::SetIndex(Integer Value) {
 
 String TCollectionItem::GetDisplayName() { return String(ClassName()); }
 
-void TCollectionItem::SetDisplayName(const String& Value) { Changed(false); }
+void TCollectionItem::SetDisplayName(const String&) { Changed(false); }
 
 String TCollectionItem::GetNamePath() {
     if (FCollection == nullptr) return String(ClassName());

@@ -54,6 +54,8 @@ using TStreamProc = std::function<void(TStream* Stream)>;
 // Reads or writes a form stream through a buffer of its own.
 class TFiler : public TObject {
     LUMO_CLASS(TFiler, TObject)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     void Create(TStream* Stream, Integer BufSize = 4096);
 

@@ -51,7 +51,7 @@ public:
     void Pack();
 
 protected:
-    virtual void Notify(void* Ptr, TListNotification Action) {}
+    virtual void Notify(void*, TListNotification) {}
 
 private:
     void CheckIndex(Integer Index) const;

@@ -16,7 +16,7 @@ public:
     virtual String GetNamePath();
 
     // Called by form streaming to add properties that have no published property behind them.
-    virtual void DefineProperties(TFiler* Filer) {}
+    virtual void DefineProperties(TFiler*) {}
     virtual TPersistent* GetOwner() { return nullptr; }
 
 protected:

@@ -124,7 +124,10 @@ constexpr TObject* (*AllocatorOf())() {
         return []() -> TObject* { return new T(); };
 }
 
-// Declares the metaclass of a class inside its body. Self names the class, Base its parent.
+// Declares the metaclass of a class inside its body. Self names the class, Base its parent; the
+// body goes on in a private section. A class whose method hides the inherited overloads of its name
+// (Delphi's reintroduce, mostly for Create) names them with a protected "using inherited::Create;":
+// callers still see only the new overloads, and the compiler knows the hiding is meant.
 #define LUMO_CLASS(Self, Base)                                                                       \
 public:                                                                                              \
     using inherited = Base;                                                                          \

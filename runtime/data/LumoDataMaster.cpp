@@ -81,14 +81,14 @@ void TLumoCustomData::DetailFilter(bool& Accept) {
 // ---- The link's handlers -------------------------------------------------------------------------
 
 // Unchanged key values leave the detail on its row.
-void TLumoCustomData::MasterChanged(TObject* Sender) {
+void TLumoCustomData::MasterChanged(TObject*) {
     if (!GetActive()) return;
     CheckBrowseMode();
     if (MasterDetail(true)) First();
 }
 
 // No activity test: on a closed dataset the browse-mode check raises the closed-dataset error.
-void TLumoCustomData::MasterDisabled(TObject* Sender) {
+void TLumoCustomData::MasterDisabled(TObject*) {
     CheckBrowseMode();
     if (MasterDetail(false)) Refresh();
 }

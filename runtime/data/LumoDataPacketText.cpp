@@ -387,7 +387,7 @@ void TLumoCustomData::AssignDataPacket(TDataSet* DataSet) {
 
 void TLumoCustomData::SaveToDataPacket(TDataSet* DataSet) { AssignDataPacket(DataSet); }
 
-void TLumoCustomData::LoadFromDataSet(TDataSet* DataSet, bool Append) {
+void TLumoCustomData::LoadFromDataSet(TDataSet* DataSet, bool) {
     AssignDataSet(DataSet, false);
     if (KeepsPacketText()) SaveDataPacket(false);
 }

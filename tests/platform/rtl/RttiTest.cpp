@@ -13,6 +13,8 @@ namespace {
 // Two attributes of the kind applications put on properties.
 class SizeAttribute : public TCustomAttribute {
     LUMO_CLASS(SizeAttribute, TCustomAttribute)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     void Create(Integer value) {
         inherited::Create();

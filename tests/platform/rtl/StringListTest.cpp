@@ -47,8 +47,8 @@ public:
 
 struct TChangeLog {
     std::vector<std::string> Events;
-    void Changing(TObject* Sender) { Events.push_back("changing"); }
-    void Changed(TObject* Sender) { Events.push_back("changed"); }
+    void Changing(TObject*) { Events.push_back("changing"); }
+    void Changed(TObject*) { Events.push_back("changed"); }
 };
 
 // Keeps what DefineProperties hands the filer.
