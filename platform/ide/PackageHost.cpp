@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "lumo/platform/ide/DesignEditors.h"
+#include "lumo/platform/rtl/Components.h"
 #include "lumo/platform/rtl/Lists.h"
 
 namespace platform {
@@ -14,6 +15,17 @@ namespace {
 String LastLoaderError() {
     const char* error = dlerror();
     return error != nullptr ? String(error) : String();
+}
+
+std::vector<TComponentClass> PaletteClasses() {
+    std::vector<TComponentClass> classes;
+    for (const String& page : GetPalettePages())
+        for (TComponentClass cls : GetPaletteClasses(page)) classes.push_back(cls);
+    return classes;
+}
+
+bool Contains(const std::vector<TClass>& classes, TClass cls) {
+    return std::find(classes.begin(), classes.end(), cls) != classes.end();
 }
 
 }  // namespace
@@ -34,13 +46,32 @@ void TDesignPackage::Create(const String& AFileName) {
 void TDesignPackage::Install() {
     FInfo->Units->Initialize();
     FEditorGroup = NewEditorGroup();
-    Integer previous = SetCurrentEditorGroup(FEditorGroup);
-    TFinally restore([previous] { SetCurrentEditorGroup(previous); });
-    for (const TUnitInfo& unit : FInfo->Units->Units())
-        if (unit.Register != nullptr) unit.Register();
+    const std::vector<TComponentClass> before = PaletteClasses();
+    {
+        Integer previous = SetCurrentEditorGroup(FEditorGroup);
+        TFinally settle([&] {
+            SetCurrentEditorGroup(previous);
+            for (TComponentClass cls : PaletteClasses())
+                if (!Contains(before, cls)) FComponentClasses.push_back(cls);
+        });
+        for (const TUnitInfo& unit : FInfo->Units->Units())
+            if (unit.Register != nullptr) unit.Register();
+    }
+    RegisterForStreaming();
+}
+
+// The IDE reads form files that name the palette's classes.
+void TDesignPackage::RegisterForStreaming() {
+    for (TComponentClass cls : FComponentClasses) {
+        for (TClass c = cls; c != TPersistent::ClassInfo() && GetClass(c->ClassName()) == nullptr; c = c->Parent())
+            FStreamedClasses.push_back(c);
+        RegisterClass(cls);
+    }
 }
 
 void TDesignPackage::Destroy() {
+    UnRegisterComponents(FComponentClasses);
+    for (TClass cls : FStreamedClasses) UnRegisterClass(cls);
     FreeEditorGroup(FEditorGroup);
     if (FInfo != nullptr) FInfo->Units->Finalize();
     if (FHandle != nullptr) dlclose(FHandle);

@@ -1,6 +1,7 @@
 // The IDE's package loading: a design-time package is a shared library that the host opens, whose
-// units it initializes and whose Register procedures it calls in the package's unit order; what
-// they register belongs to the package and leaves with it when the host unloads it.
+// units it initializes and whose Register procedures it calls in the package's unit order. The
+// palette classes they register are registered for form files too. What a package registered
+// (palette classes, editors) belongs to it and leaves with it when the host unloads it.
 #pragma once
 
 #include <vector>
@@ -31,11 +32,14 @@ private:
     // Runs the unit initializations, then each unit's Register procedure in unit order, with the
     // package's editor group current.
     void Install();
+    void RegisterForStreaming();
 
     String FFileName;
     void* FHandle = nullptr;
     const TDesignPackageInfo* FInfo = nullptr;
     Integer FEditorGroup = 0;
+    std::vector<TClass> FComponentClasses;  // put on the palette by the package
+    std::vector<TClass> FStreamedClasses;   // registered for form files by the host
 };
 
 class TPackageHost : public TObject {

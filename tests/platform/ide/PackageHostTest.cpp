@@ -30,6 +30,16 @@ struct PackageHost : ::testing::Test {
     String TagEditor() {
         return String(GetEditorClass(GetPropInfo(Module.get(), "Tag"), TDataModule::ClassInfo())->ClassName());
     }
+    // Each page with its classes, as "Page: TClass TClass".
+    static std::vector<String> Palette() {
+        std::vector<String> pages;
+        for (const String& page : GetPalettePages()) {
+            String line = page + ":";
+            for (TComponentClass cls : GetPaletteClasses(page)) line += " " + String(cls->ClassName());
+            pages.push_back(line);
+        }
+        return pages;
+    }
 };
 
 TEST_F(PackageHost, LoadingInitializesAndRegistersInUnitOrderAndUnloadingTakesAllBack) {
@@ -39,6 +49,9 @@ TEST_F(PackageHost, LoadingInitializesAndRegistersInUnitOrderAndUnloadingTakesAl
     EXPECT_EQ(trace, (std::vector<String>{"init EditorsReg", "init Plain", "register EditorsReg", "register LastReg"}));
     EXPECT_EQ(ModuleEditor(), "TPackageModuleEditor");
     EXPECT_EQ(TagEditor(), "TPackageTagProperty");
+    EXPECT_EQ(Palette(), (std::vector<String>{"Package Widgets: TPackageGadget TPackageWidget",
+                                              "Package Tools: TPackageTool"}));
+    EXPECT_NE(GetClass("TPackageGadget"), nullptr);  // form files may name the palette's classes
 
     trace.clear();
     Host->UnloadPackage(package);
@@ -46,6 +59,10 @@ TEST_F(PackageHost, LoadingInitializesAndRegistersInUnitOrderAndUnloadingTakesAl
     EXPECT_EQ(Host->GetPackageCount(), 0);
     EXPECT_EQ(ModuleEditor(), "TDefaultEditor");
     EXPECT_EQ(TagEditor(), "TPropertyEditor");
+    EXPECT_TRUE(Palette().empty());
+    EXPECT_EQ(GetClass("TPackageGadget"), nullptr);
+    EXPECT_EQ(GetClass("TPackageWidget"), nullptr);
+    EXPECT_NE(GetClass("TComponent"), nullptr);  // registered before the package came
 
     // Loaded again, it starts afresh, and the host unloads it when it goes.
     trace.clear();
@@ -60,6 +77,7 @@ TEST_F(PackageHost, RegisterThatRaisesLeavesNothingOfThePackage) {
     EXPECT_THROW(Host->LoadPackage(IDE_TEST_PACKAGE), Exception);
     EXPECT_EQ(Host->GetPackageCount(), 0);
     EXPECT_EQ(ModuleEditor(), "TDefaultEditor");
+    EXPECT_TRUE(Palette().empty());
     EXPECT_EQ(trace.back(), "final EditorsReg");
 }
 

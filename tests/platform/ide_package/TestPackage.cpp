@@ -22,6 +22,16 @@ class TPackageTagProperty : public TPropertyEditor {
     LUMO_CLASS(TPackageTagProperty, TPropertyEditor)
 };
 
+class TPackageWidget : public TComponent {
+    LUMO_CLASS(TPackageWidget, TComponent)
+};
+class TPackageGadget : public TPackageWidget {
+    LUMO_CLASS(TPackageGadget, TPackageWidget)
+};
+class TPackageTool : public TComponent {
+    LUMO_CLASS(TPackageTool, TComponent)
+};
+
 void Trace(const char* Event) { IdeTestTrace(Event); }
 
 void RegisterUnit(const char* Unit) {
@@ -32,11 +42,15 @@ void RegisterUnit(const char* Unit) {
 
 void RegisterEditors() {
     RegisterUnit("EditorsReg");
+    RegisterComponents("Package Widgets", {TPackageGadget::ClassInfo(), TPackageWidget::ClassInfo()});
     RegisterComponentEditor(TDataModule::ClassInfo(), TPackageModuleEditor::ClassInfo());
     RegisterPropertyEditor(TypeInfo<NativeInt>(), TComponent::ClassInfo(), "Tag", TPackageTagProperty::ClassInfo());
 }
 
-void RegisterLast() { RegisterUnit("LastReg"); }
+void RegisterLast() {
+    RegisterComponents("Package Tools", {TPackageTool::ClassInfo()});
+    RegisterUnit("LastReg");
+}
 
 }  // namespace
 
