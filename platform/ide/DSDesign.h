@@ -11,7 +11,7 @@ namespace platform {
 class TDSDesigner : public TObject {
     LUMO_CLASS(TDSDesigner, TObject)
 public:
-    using TObject::Create;
+    using inherited::Create;  // reintroduced
     virtual void Create(TDataSet* ADataSet);
 
     // Called before and after the fields editor creates persistent fields.

@@ -14,6 +14,7 @@ namespace platform {
 class TComponentEditor : public TObject {
     LUMO_CLASS(TComponentEditor, TObject)
 public:
+    using inherited::Create;  // reintroduced
     virtual void Create(TComponent* AComponent, const InterfacePtr<IDesigner>& ADesigner);
 
     // Double-click on the component: the first verb, when there is one.
@@ -74,6 +75,7 @@ using TDesignerSelections = std::vector<TPersistent*>;
 class TPropertyEditor : public TObject {
     LUMO_CLASS(TPropertyEditor, TObject)
 public:
+    using inherited::Create;  // reintroduced
     virtual void Create(const InterfacePtr<IDesigner>& ADesigner, Integer APropCount);
 
     // The generic editor edits several components at once.

@@ -14,7 +14,7 @@ class TDesignModules;
 class TFormDesigner : public TInterfacedObject, public IDesigner {
     LUMO_CLASS(TFormDesigner, TInterfacedObject)
 public:
-    using TObject::Create;
+    using inherited::Create;  // reintroduced
     // Takes over ARoot, which it frees when the module closes.
     void Create(TDesignModules* AModules, TComponent* ARoot, const String& AFileName, bool ATextForm);
     void Destroy() override;

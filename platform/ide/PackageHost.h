@@ -17,7 +17,7 @@ LUMO_EXCEPTION(EPackageError, Exception);
 class TDesignPackage : public TObject {
     LUMO_CLASS(TDesignPackage, TObject)
 public:
-    using TObject::Create;
+    using inherited::Create;  // reintroduced
     // Opens the library and finds its package information: EPackageError when either fails.
     virtual void Create(const String& AFileName);
     // Takes back what the package registered, runs its unit finalizations (last unit first) and
