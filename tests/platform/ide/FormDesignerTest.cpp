@@ -89,19 +89,14 @@ TEST_F(FormDesigner, FormFilesThatDoNotReadOpenNothing) {
         const char* Message;
     } cases[] = {
         {PathOf("missing.dfm"), "Cannot open file"},
-        {write("garbage.dfm", "not a form at all"), ""},
+        {write("garbage.dfm", "not a form at all"), "'object' expected on line 1"},
         {write("bogus.dfm", "object Module3: TDataModule\n  Bogus = 1\nend\n"), "Bogus"},
         {write("broken.dfm", "object Module3: TDataModule\n  object Rows: TMemoryDataSet\n    Tag = 'x'\n  end\nend\n"), "Tag"},
         {WriteForm(stranger.get(), "stranger.dfm"), "TUnregisteredModule not found"},
         {WriteForm(NewModule("Module2", {}).get(), "again.dfm"), "A module named Module2 is already open"},
     };
     for (const Case& c : cases) {
-        try {
-            Modules->OpenModule(c.Path);
-            ADD_FAILURE() << c.Path;
-        } catch (const Exception& e) {
-            EXPECT_NE(e.Message().find(c.Message), String::npos) << e.Message();
-        }
+        ExpectRaises<Exception>([&] { Modules->OpenModule(c.Path); }, c.Message);
         EXPECT_EQ(Modules->GetModuleCount(), 2) << c.Path;
     }
 }

@@ -15,6 +15,17 @@
 
 namespace platform::test {
 
+// Runs Action, which must raise E with a message that holds Part.
+template <class E, class F>
+void ExpectRaises(F&& Action, const String& Part) {
+    try {
+        Action();
+        ADD_FAILURE() << "nothing raised; expected: " << Part;
+    } catch (const E& e) {
+        EXPECT_NE(e.Message().find(Part), String::npos) << e.Message();
+    }
+}
+
 class TCountingDesigner : public TInterfacedObject, public IDesigner {
     LUMO_CLASS(TCountingDesigner, TInterfacedObject)
 public:

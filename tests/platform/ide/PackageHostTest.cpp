@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "lumo/platform/ide/DesignEditors.h"
+#include "IdeFixture.h"
 #include "lumo/platform/ide/PackageHost.h"
 #include "lumo/platform/rtl/DataModule.h"
 
 using namespace platform;
+using namespace platform::test;
 
 namespace {
 
@@ -89,14 +90,7 @@ TEST_F(PackageHost, LibrariesThatAreNoPackageOrLoadedAlreadyAreRefused) {
         {"/nonexistent/libNothing.so", "Can't load package /nonexistent/libNothing.so."},
         {IDE_NOT_A_PACKAGE, "is not a design-time package"},
     };
-    for (const Case& c : cases) {
-        try {
-            Host->LoadPackage(c.FileName);
-            ADD_FAILURE() << c.FileName;
-        } catch (const EPackageError& e) {
-            EXPECT_NE(e.Message().find(c.Message), String::npos) << e.Message();
-        }
-    }
+    for (const Case& c : cases) ExpectRaises<EPackageError>([&] { Host->LoadPackage(c.FileName); }, c.Message);
 
     Host->LoadPackage(IDE_TEST_PACKAGE);
     trace.clear();
