@@ -125,16 +125,23 @@ void RegisterComponentEditor(TComponentClass ComponentClass, TComponentEditorCla
     registry.ComponentEditors.push_back({ComponentClass, ComponentEditor, registry.CurrentGroup});
 }
 
-TOwned<TComponentEditor> GetComponentEditor(TComponent* Component, const InterfacePtr<IDesigner>& Designer) {
+namespace {
+
+TComponentEditorClass ComponentEditorClass(TClass ComponentClass) {
     const auto& editors = Registry().ComponentEditors;
-    TClass editorClass = TDefaultEditor::ClassInfo();
-    for (TClass cls = Component->ClassType(); cls != nullptr && editorClass == TDefaultEditor::ClassInfo();
-         cls = cls->Parent()) {
+    for (TClass cls = ComponentClass; cls != nullptr; cls = cls->Parent()) {
         auto found = std::find_if(editors.rbegin(), editors.rend(),
                                   [cls](const TComponentEditorEntry& entry) { return entry.Component == cls; });
-        if (found != editors.rend()) editorClass = found->Editor;
+        if (found != editors.rend()) return found->Editor;
     }
-    return TOwned<TComponentEditor>(NewOf<TComponentEditor>(editorClass, Component, Designer));
+    return TDefaultEditor::ClassInfo();
+}
+
+}  // namespace
+
+TOwned<TComponentEditor> GetComponentEditor(TComponent* Component, const InterfacePtr<IDesigner>& Designer) {
+    return TOwned<TComponentEditor>(
+        NewOf<TComponentEditor>(ComponentEditorClass(Component->ClassType()), Component, Designer));
 }
 
 std::vector<TVerbItem> GetVerbItems(TComponentEditor* Editor) {
@@ -156,14 +163,15 @@ void TPropertyEditor::Create(const InterfacePtr<IDesigner>& ADesigner, Integer A
     FPropList.resize(static_cast<std::size_t>(std::max(APropCount, 0)));
 }
 
-const TPropertyEditor::TInstProp& TPropertyEditor::Entry(Integer Index) const {
-    if (Index < 0 || Index >= GetPropCount())
-        RaiseListIndexError<EListError>(Index);
-    return FPropList[static_cast<std::size_t>(Index)];
+std::size_t TPropertyEditor::CheckIndex(Integer Index) const {
+    if (Index < 0 || Index >= GetPropCount()) RaiseListIndexError<EListError>(Index);
+    return static_cast<std::size_t>(Index);
 }
 
+const TPropertyEditor::TInstProp& TPropertyEditor::Entry(Integer Index) const { return FPropList[CheckIndex(Index)]; }
+
 void TPropertyEditor::SetPropEntry(Integer Index, TPersistent* AInstance, PPropInfo APropInfo) {
-    const_cast<TInstProp&>(Entry(Index)) = {AInstance, APropInfo};
+    FPropList[CheckIndex(Index)] = {AInstance, APropInfo};
 }
 
 TPersistent* TPropertyEditor::GetComponent(Integer Index) const { return Entry(Index).Instance; }

@@ -111,6 +111,8 @@ private:
         TPersistent* Instance = nullptr;
         PPropInfo PropInfo = nullptr;
     };
+    // EListError for a bad index.
+    std::size_t CheckIndex(Integer Index) const;
     const TInstProp& Entry(Integer Index) const;
 
     InterfacePtr<IDesigner> FDesigner;

@@ -86,13 +86,17 @@ void TPackageHost::Destroy() {
     inherited::Destroy();
 }
 
+bool TPackageHost::IsLoaded(const String& FileName) const {
+    void* handle = dlopen(FileName.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr) return false;
+    dlclose(handle);
+    return std::any_of(FPackages.begin(), FPackages.end(),
+                       [handle](const TDesignPackage* package) { return package->FHandle == handle; });
+}
+
 TDesignPackage* TPackageHost::LoadPackage(const String& FileName) {
+    if (IsLoaded(FileName)) throw EPackageError(Format("Package %s is already loaded", {FileName}));
     auto package = MakeOwned<TDesignPackage>(FileName);
-    for (TDesignPackage* loaded : FPackages)
-        if (loaded->FHandle == package->FHandle) {
-            package->FInfo = nullptr;  // the loaded one's units stay initialized
-            throw EPackageError(Format("Package %s is already loaded", {FileName}));
-        }
     package->Install();
     FPackages.push_back(package.get());
     return package.release();

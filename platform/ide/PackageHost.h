@@ -57,6 +57,9 @@ public:
     TDesignPackage* GetPackages(Integer Index) const;
 
 private:
+    // Whether the library is one of the loaded packages (under this or another name).
+    bool IsLoaded(const String& FileName) const;
+
     std::vector<TDesignPackage*> FPackages;
 };
 
