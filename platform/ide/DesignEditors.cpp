@@ -4,8 +4,8 @@
 #include <climits>
 #include <tuple>
 
-#include "lumo/platform/rtl/StringLists.h"
 #include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/StringLists.h"
 #include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
