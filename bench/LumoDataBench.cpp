@@ -2,11 +2,11 @@
 // reading four fields, and appending rows, each against the same handlers used directly. The
 // ...VsBufDataset figures measure the same work as the fpc peer's TBufDataset baselines.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
@@ -106,35 +106,15 @@ TLumoData* MakeData(TRows& Rows) {
     return data;
 }
 
-long MaxResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // ---- Scrolling and reading -----------------------------------------------------------------------
 
 void FigureScrollRead(benchmark::State& state) {
     auto count = static_cast<Integer>(state.range(0));
     TRows rows = MakeRows(count);
     TLumoData* data = MakeData(rows);
-    long before = MaxResidentKilobytes();
-    for (auto _ : state) {
-        data->Open();
-        TField* id = data->FieldByName("Id");
-        TField* name = data->FieldByName("Name");
-        TField* amount = data->FieldByName("Amount");
-        TField* day = data->FieldByName("Day");
-        double sum = 0;
-        for (; !data->GetEof(); data->Next()) {
-            String text = name->GetAsString();
-            sum += id->GetAsInteger() + static_cast<double>(text.size()) + amount->GetAsFloat() +
-                   day->GetAsDateTime();
-        }
-        benchmark::DoNotOptimize(sum);
-        data->Close();
-    }
-    state.counters["rss_growth_kb"] = static_cast<double>(MaxResidentKilobytes() - before);
+    long before = lumo::bench::MaxResidentKilobytes();
+    for (auto _ : state) benchmark::DoNotOptimize(lumo::bench::ScrollReadFourFields(data));
+    state.counters["rss_growth_kb"] = static_cast<double>(lumo::bench::MaxResidentKilobytes() - before);
     data->Free();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "lumo/platform/db/DataSource.h"
 #include "lumo/runtime/data/LumoData.h"
 
@@ -237,28 +238,10 @@ void BaselineLocateByHandler(benchmark::State& state, Integer Count) {
     data->Free();
 }
 
-using TMeasure = void (*)(benchmark::State&, Integer);
-
-// Registers a figure once under the name of each of its baselines, and once under the peer's name
-// when there is one (a peer's baselines come from the peer's output), so that every ratio is printed.
-void Register(const char* Key, TMeasure Figure, std::initializer_list<std::pair<const char*, TMeasure>> Baselines,
-              const char* Peer, std::initializer_list<Integer> Counts = {100000, 1000000}) {
-    for (Integer count : Counts) {
-        auto name = [&](const char* kind, const char* against) {
-            return std::string(kind) + "/" + Key + "/" + std::to_string(count) + "/" + against;
-        };
-        auto measure = [count](TMeasure m) { return [count, m](benchmark::State& state) { m(state, count); }; };
-        for (auto [against, baseline] : Baselines) {
-            benchmark::RegisterBenchmark(name("Figure", against).c_str(), measure(Figure));
-            benchmark::RegisterBenchmark(name("Baseline", against).c_str(), measure(baseline));
-        }
-        if (Peer != nullptr) benchmark::RegisterBenchmark(name("Figure", Peer).c_str(), measure(Figure));
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    using lumo::bench::Register;
     Register("SortByStringKey", FigureSortByStringKey,
              {{"WideCompareText", BaselineSortByWideCompareText}, {"ByteCompare", BaselineSortByByteCompare}},
              "BufDataset");

@@ -174,7 +174,8 @@ TField* TFieldDef::CreateField(TComponent* Owner, TObjectField* ParentField, con
     if (fieldClass == nullptr) DatabaseErrorFmt(SUnknownFieldType, {GetName()});
     TField* field = NewOf<TField>(fieldClass, Owner);
     try {
-        field->SetSize(FSize);
+        // A GUID is always its 38-character text; a definition may leave the size out.
+        field->SetSize(FSize == 0 && FDataType == ftGuid ? GuidSize : FSize);
         field->SetFieldName(FieldName.empty() ? GetName() : FieldName);
         field->SetRequired(GetRequired());
         field->SetReadOnly(FAttributes.Contains(faReadonly));

@@ -291,6 +291,7 @@ void TReader::ReadObjectValue(TPersistent* Instance, PPropInfo PropInfo) {
 
 // Items replace the collection's items unless the stream lists none.
 void TReader::ReadCollection(TPersistent* Instance, PPropInfo PropInfo) {
+    TNestingGuard guard(FDepth);  // items may hold collections of their own
     auto* collection = dynamic_cast<TCollection*>(GetObjectProp(Instance, PropInfo));
     if (collection == nullptr) ReadError("Property is not a collection");
     collection->BeginUpdate();

@@ -12,6 +12,9 @@ namespace {
 
 constexpr const char* SDataNotReaded = "Cannot perform this operation when dataset cannot being readed";
 constexpr const char* SDataNotStored = "Cannot perform this operation when dataset cannot being stored";
+constexpr const char* SInRecordOperation =
+    "Cannot open, close, post, cancel, delete or change the sort order while a record handler of this dataset "
+    "is running";
 
 // A parent or master without a current row, or inserting one, leaves its dependent without rows.
 bool HasNoCurrentRow(TDataSet* DataSet) { return DataSet->IsEmpty() || DataSet->GetState() == dsInsert; }
@@ -102,6 +105,10 @@ void TLumoCustomData::CheckDataStored() {
     if (!GetDataStored()) DatabaseError(SDataNotStored, this);
 }
 
+void TLumoCustomData::CheckNoRecordOperation() {
+    if (FRecordOperations > 0) DatabaseError(SInRecordOperation, this);
+}
+
 // ---- Row count -----------------------------------------------------------------------------------
 
 bool TLumoCustomData::IsParentOrMasterWithoutRow() {
@@ -112,7 +119,7 @@ bool TLumoCustomData::IsParentOrMasterWithoutRow() {
 Integer TLumoCustomData::CountRecords() {
     Integer count = 0;
     if (IsParentOrMasterWithoutRow()) return count;
-    DoOnCountRecords(count);
+    RecordOperation([&] { DoOnCountRecords(count); });
     return count;
 }
 

@@ -119,6 +119,11 @@ public:
     bool GetFileNameStored() const { return FFileNameStored; }
     void SetFileNameStored(bool Value) { FFileNameStored = Value; }
 
+    // Raises when text written with these settings could not be read back: a delimiter equal to
+    // the quote character, a line break or a half of a surrogate pair as either of them, or a date
+    // format without day or month.
+    void CheckReadable() const;
+
     bool IsDateFormatStored() const;
     bool IsDateSeparatorStored() const;
     bool IsDecimalSeparatorStored() const;
@@ -150,6 +155,17 @@ public:
     // The lines go to form files as "Strings" or "Storage" as the owning dataset's DataStorage
     // says; either is read back whatever it says.
     void DefineProperties(platform::TFiler* Filer) override;
+    // The string list's assignment; from another packet it takes its delimiter and quote character.
+    void Assign(platform::TPersistent* Source) override;
+
+    // The packet's delimiter and quote character: any character of the Basic Multilingual Plane,
+    // written into the text as UTF-8 (the Text forms). An ASCII one is also the string list's own.
+    platform::Char GetDelimiter() const { return FDelimiter; }
+    void SetDelimiter(platform::Char Value);
+    platform::Char GetQuoteChar() const { return FQuoteChar; }
+    void SetQuoteChar(platform::Char Value);
+    const platform::String& GetDelimiterText() const { return FDelimiterText; }
+    const platform::String& GetQuoteText() const { return FQuoteText; }
 
 protected:
     virtual TLumoDataFormat* CreateSaveFormat();
@@ -201,6 +217,10 @@ private:
     TLumoDataStorage GetDataStorage() const;
     bool HasDataToWrite(platform::TFiler* Filer) const;
 
+    platform::Char FDelimiter = u',';
+    platform::Char FQuoteChar = u'"';
+    platform::String FDelimiterText = ",";
+    platform::String FQuoteText = "\"";
     bool FHeaderRow = true;
     platform::Char FDecimalSeparator = 0;
     platform::Char FDateSeparator = 0;
@@ -479,6 +499,10 @@ public:
     void LoadFromFile(const platform::String& FileName, bool Append);
     void SaveToFile(const platform::String& FileName, bool Sorted);
     void SetActive(bool Value) override;
+    void Post() override;
+    void Cancel() override;
+    using platform::TDataSet::Delete;
+    void Delete() override;
 
     // ---- Properties ----
     TLumoDataAssign* GetDataAssign() const { return FDataAssign; }
@@ -616,6 +640,19 @@ protected:
 private:
     friend class TLumoIndexList;
     friend class TLumoBlobStream;
+    // A nested provider-bound dataset reads its instance through the parent's DoOnGetFieldData.
+    friend class TLumoCustomDataSet;
+
+    // Runs a record operation of the source (Call fires a DoOn... method). While one runs, the calls
+    // that would free or replace what it uses (the buffers, the fields, the row being posted, the
+    // sort index) are refused by CheckNoRecordOperation.
+    template <class F>
+    decltype(auto) RecordOperation(F&& Call) {
+        ++FRecordOperations;
+        platform::TFinally done([this] { --FRecordOperations; });
+        return Call();
+    }
+    void CheckNoRecordOperation();
 
     // The value slot of a field in a record buffer.
     platform::Variant& FieldSlot(platform::TRecordBuffer Buffer, platform::TField* Field);
@@ -643,6 +680,8 @@ private:
     bool KeepsPacketText();
     // FileName's copy in the archive when there is one, else the file itself.
     bool BoundFileExists(const platform::String& FileName);
+    // The archive entry name of a file name; refuses one without a file part.
+    platform::String EntryNameOf(const platform::String& FileName);
     void WritePacketFile(const platform::String& FileName);
 
     bool FReadOnly = false;
@@ -692,6 +731,7 @@ private:
     bool FAllowSaving = false;
     bool FFieldChange = false;
     bool FDataChanged = false;
+    platform::Integer FRecordOperations = 0;
 };
 
 // The published dataset: an application answers its record events in handlers.

@@ -309,7 +309,7 @@ bool TLumoCustomData::ReadField(TField* Field, void* Buffer, TValueBuffer* Bytes
     Variant& slot = FieldSlot(recBuf, Field);
     if (VarIsClear(slot) && Field->GetFieldNo() > 0) {
         Variant value = Null();
-        DoOnGetFieldData(GetIndex(recBuf), Field, value);
+        RecordOperation([&] { DoOnGetFieldData(GetIndex(recBuf), Field, value); });
         slot = std::move(value);
     }
     if (VarIsNull(slot)) return false;

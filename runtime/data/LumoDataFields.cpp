@@ -220,7 +220,7 @@ TDataSet* TLumoCustomData::CreateNestedDataSet(TDataSetField* DataSetField) {
     TDataSet* nested = NewOf<TDataSet>(GetNestedDataSetClass(), DataSetField);
     try {
         nested->SetObjectView(true);
-        DoOnCreateNestedDataSet(nested, DataSetField);
+        RecordOperation([&] { DoOnCreateNestedDataSet(nested, DataSetField); });
         nested->SetDataSetField(DataSetField);
     } catch (...) {
         nested->Free();

@@ -1,6 +1,8 @@
 // The packet text: rows written into the data packet and loaded from it, rows copied from other
 // datasets, and the frame that every such operation runs in.
+#include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "lumo/platform/db/DBConsts.h"
 #include "lumo/platform/rtl/Lists.h"
@@ -181,14 +183,18 @@ void TLumoCustomData::GetAssignFieldList(TDataSet* DataSet, TList* TargetList, T
 
 // ---- Values -------------------------------------------------------------------------------------
 
+// The delimiter and the quote character are UTF-8 texts of one character each: a non-ASCII one
+// is a sequence of bytes that never occurs inside another character's sequence.
 String TLumoCustomData::GetSaveFieldText(const String& Value) {
-    char delimiter = FDataPacket->GetDelimiter();
-    char quote = FDataPacket->GetQuoteChar();
-    if (Value.find(delimiter) == String::npos && (Value.empty() || Value[0] != quote)) return Value;
-    String quoted(1, quote);
-    for (char c : Value) {
-        quoted += c;
-        if (c == quote) quoted += c;
+    const String& delimiter = FDataPacket->GetDelimiterText();
+    const String& quote = FDataPacket->GetQuoteText();
+    if (Value.find(delimiter) == String::npos && !Value.starts_with(quote)) return Value;
+    String quoted = quote;
+    for (std::size_t pos = 0; pos < Value.size();) {
+        std::size_t next = std::min(Value.find(quote, pos), Value.size());
+        quoted.append(Value, pos, next - pos);
+        if (next < Value.size()) quoted += quote + quote;
+        pos = next + (next < Value.size() ? quote.size() : 0);
     }
     quoted += quote;
     return quoted;
@@ -198,25 +204,23 @@ namespace {
 
 // A value that began with the quote character is closed when the run of quote characters at its
 // end, not counting its first character, is odd.
-bool IsClosed(const String& Value, char Quote) {
+bool IsClosed(std::string_view Value, std::string_view Quote) {
     std::size_t run = 0;
-    for (std::size_t i = Value.size(); i > 1 && Value[i - 1] == Quote; --i) ++run;
+    for (Value.remove_prefix(Quote.size()); Value.ends_with(Quote); Value.remove_suffix(Quote.size())) ++run;
     return run % 2 == 1;
 }
 
 // The text between the enclosing quotes, doubled quotes made single, anything after the closing
 // quote dropped; a value that never closes keeps its text.
-String Dequoted(const String& Value, char Quote) {
+String Dequoted(const String& Value, std::string_view Quote) {
     String text;
-    for (std::size_t i = 1; i < Value.size(); ++i) {
-        if (Value[i] != Quote) {
-            text += Value[i];
-        } else if (i + 1 < Value.size() && Value[i + 1] == Quote) {
-            text += Quote;
-            ++i;
-        } else {
-            return text;
-        }
+    for (std::size_t i = Quote.size(); i < Value.size();) {
+        std::size_t next = Value.find(Quote, i);
+        if (next == String::npos) break;
+        text.append(Value, i, next - i);
+        if (Value.compare(next + Quote.size(), Quote.size(), Quote) != 0) return text;
+        text += Quote;
+        i = next + 2 * Quote.size();
     }
     return Value;
 }
@@ -224,19 +228,19 @@ String Dequoted(const String& Value, char Quote) {
 }  // namespace
 
 String TLumoCustomData::GetLoadFieldText(String& Line) {
-    char delimiter = FDataPacket->GetDelimiter();
-    char quote = FDataPacket->GetQuoteChar();
+    const String& delimiter = FDataPacket->GetDelimiterText();
+    const String& quote = FDataPacket->GetQuoteText();
     String value;
     while (true) {
         std::size_t end = Line.find(delimiter);
         if (value.empty())
             value.assign(Line, 0, end);
         else
-            value.append(1, delimiter).append(Line, 0, end);
-        Line.erase(0, end == String::npos ? String::npos : end + 1);
-        if (value.empty() || value[0] != quote || IsClosed(value, quote) || Line.empty()) break;
+            value.append(delimiter).append(Line, 0, end);
+        Line.erase(0, end == String::npos ? String::npos : end + delimiter.size());
+        if (value.empty() || !value.starts_with(quote) || IsClosed(value, quote) || Line.empty()) break;
     }
-    return value.size() > 1 && value[0] == quote ? Dequoted(value, quote) : value;
+    return value.size() > quote.size() && value.starts_with(quote) ? Dequoted(value, quote) : value;
 }
 
 namespace {
@@ -253,6 +257,9 @@ String ValueText(TField* Field) {
     case ftDateTime:
         if (Is<TDateTimeField>(Field) && Field->GetAsDateTime() == 0.0) return String();
         break;
+    case ftWideMemo:  // its edit text is the class description; the packet holds the text itself
+        if (Is<TMemoField>(Field)) return Field->GetAsString();
+        break;
     default:
         break;
     }
@@ -266,21 +273,21 @@ String ValueText(TField* Field) {
 String TLumoCustomData::HeaderLine(TList* Fields) {
     String line;
     for (Integer i = 0, count = Fields->GetCount(); i < count; ++i) {
-        if (i > 0) line += FDataPacket->GetDelimiter();
+        if (i > 0) line += FDataPacket->GetDelimiterText();
         line += GetSaveFieldText(FieldAt(Fields, i)->GetFieldName());
     }
     return line;
 }
 
 String TLumoCustomData::RowLine(TList* Fields) {
-    char delimiter = FDataPacket->GetDelimiter();
+    const String& delimiter = FDataPacket->GetDelimiterText();
     String line;
     line.reserve(64);
     for (Integer i = 0, count = Fields->GetCount(); i < count; ++i) {
         if (i > 0) line += delimiter;
         line += GetSaveFieldText(ValueText(FieldAt(Fields, i)));
     }
-    line.erase(line.find_last_not_of(delimiter) + 1);  // all delimiters: npos + 1 == 0
+    while (line.ends_with(delimiter)) line.resize(line.size() - delimiter.size());
     return line;
 }
 
@@ -292,8 +299,8 @@ void TLumoCustomData::SaveDataPacket(bool Sorted) {
     TPacketFrame frame({this});
     frame.Run([&] {
         frame.SwitchView(this, Sorted, false);
+        frame.SwapFormat(FDataPacket, FDataFormat);  // refuses an unreadable format first
         FDataPacket->Clear();
-        frame.SwapFormat(FDataPacket, FDataFormat);
         TFieldListHolder columns;
         GetSaveFieldList(columns);
         FDataPacket->SetCapacity(GetRecordCount() + 1);
@@ -374,8 +381,8 @@ void TLumoCustomData::AssignDataPacket(TDataSet* DataSet) {
     DataSet->CheckBrowseMode();
     TPacketFrame frame({DataSet});
     frame.Run([&] {
+        frame.SwapFormat(FDataPacket, FDataFormat);  // refuses an unreadable format first
         FDataPacket->Clear();
-        frame.SwapFormat(FDataPacket, FDataFormat);
         frame.SwitchNullConvertOff();
         TFieldListHolder targets, sources;
         GetAssignFieldList(DataSet, targets, sources);
