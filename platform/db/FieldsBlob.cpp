@@ -242,25 +242,13 @@ void TBlobField::SaveToStream(TStream* Stream) {
 }
 
 void TBlobField::LoadFromFile(const String& FileName) {
-    auto* file = New<TFileStream>(FileName, static_cast<Word>(fmOpenRead | fmShareDenyWrite));
-    try {
-        LoadFromStream(file);
-    } catch (...) {
-        file->Free();
-        throw;
-    }
-    file->Free();
+    auto file = MakeOwned<TFileStream>(FileName, static_cast<Word>(fmOpenRead | fmShareDenyWrite));
+    LoadFromStream(file.get());
 }
 
 void TBlobField::SaveToFile(const String& FileName) {
-    auto* file = New<TFileStream>(FileName, fmCreate);
-    try {
-        SaveToStream(file);
-    } catch (...) {
-        file->Free();
-        throw;
-    }
-    file->Free();
+    auto file = MakeOwned<TFileStream>(FileName, fmCreate);
+    SaveToStream(file.get());
 }
 
 void TBlobField::Assign(TPersistent* Source) {

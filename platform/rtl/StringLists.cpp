@@ -148,13 +148,8 @@ template <class Text>
 template <class F>
 void TStringsOf<Text>::WhileUpdating(F&& Body) {
     BeginUpdate();
-    try {
-        Body();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TFinally restore([&] { EndUpdate(); });
+    Body();
 }
 
 template <class Text>

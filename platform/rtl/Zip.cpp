@@ -80,6 +80,7 @@ bool IsEmptyArchive(const String& path) {
 // Where the decompressed data of an entry goes, chunk by chunk.
 using TEntrySink = std::function<void(const Byte* Data, std::size_t Size)>;
 
+
 // Closes a ZIP writer that an exception leaves open.
 class TWriteHandle {
 public:
@@ -302,13 +303,8 @@ void TZipFile::Open(const String& ZipFileName, TZipMode OpenMode) {
 
 void TZipFile::Close() {
     if (FMode == zmClosed) return;
-    try {
-        if (FChanged) WriteArchive();
-    } catch (...) {
-        Reset();
-        throw;
-    }
-    Reset();
+    TFinally restore([&] { Reset(); });
+    if (FChanged) WriteArchive();
 }
 
 void TZipFile::Reset() {

@@ -94,7 +94,9 @@ void TLumoCustomData::DoOnCreateNestedDataSet(TDataSet* NestedDataSet, TDataSetF
 bool TLumoCustomData::GetDataReaded() { return FOnCountRecords.Assigned() && FOnGetFieldData.Assigned(); }
 
 bool TLumoCustomData::GetDataStored() {
-    return GetDataReaded() && FOnSetFieldData.Assigned() && FOnInsertRecord.Assigned() && FOnDeleteRecord.Assigned();
+    // Its own handlers, not GetDataReaded: a descendant's read test must not decide this one.
+    return FOnCountRecords.Assigned() && FOnGetFieldData.Assigned() && FOnSetFieldData.Assigned() &&
+           FOnInsertRecord.Assigned() && FOnDeleteRecord.Assigned();
 }
 
 void TLumoCustomData::CheckDataReaded() {

@@ -18,13 +18,8 @@ namespace {
 // Hands a new object to Use and frees it afterwards, also when Use raises.
 template <class T, class F>
 void Using(T* Object, F&& Use) {
-    try {
-        Use(Object);
-    } catch (...) {
-        Object->Free();
-        throw;
-    }
-    Object->Free();
+    TOwned<T> owned(Object);
+    Use(Object);
 }
 
 constexpr const char* SUnreadableFormat = "Data packets with %s cannot be read back";
@@ -274,15 +269,12 @@ void TLumoDataPacket::DefineProperties(TFiler* Filer) {
 
 void TLumoDataPacket::ReadStringData(TReader* Reader) {
     Reader->ReadListBegin();
-    BeginUpdate();
-    try {
+    {
+        BeginUpdate();
+        TFinally restore([&] { EndUpdate(); });
         Clear();
         while (!Reader->EndOfList()) Add(Reader->ReadString());
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
     Reader->ReadListEnd();
 }
 

@@ -75,13 +75,8 @@ public:
 
     template <class F>
     void Run(F&& Work) {
-        try {
-            Work();
-        } catch (...) {
-            Leave();
-            throw;
-        }
-        Leave();
+        TFinally restore([&] { Leave(); });
+        Work();
     }
 
 private:

@@ -250,17 +250,10 @@ protected:
 
     // Reads bytes into Instance (or a new root, which the test then owns).
     TFixtureComponent* Read(const TBytes& bytes, TComponent* instance = nullptr) {
-        TMemoryStream* stream = New<TMemoryStream>();
+        auto stream = MakeOwned<TMemoryStream>();
         stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
         stream->SetPosition(0);
-        TComponent* result = nullptr;
-        try {
-            result = ReadComponent(stream, instance);
-        } catch (...) {
-            stream->Free();
-            throw;
-        }
-        stream->Free();
+        TComponent* result = ReadComponent(stream.get(), instance);
         if (instance == nullptr) Owned.push_back(result);
         return As<TFixtureComponent>(result);
     }
@@ -567,5 +560,5 @@ TEST(FormFileNesting, CollectionsInsideCollectionsCountAsNestingLevels) {
     auto* deepest = static_cast<TTreeComponent*>(tree.get())->FItems;
     for (Integer level = 1; level < 20; ++level) deepest = static_cast<TTreeItem*>(deepest->GetItems(0))->FChildren;
     EXPECT_EQ(deepest->GetCount(), 1);
-    EXPECT_THROW(read(10000), EReadError);  // refused, not a stack overflow
+    EXPECT_THROW(static_cast<void>(read(10000)), EReadError);  // refused, not a stack overflow
 }

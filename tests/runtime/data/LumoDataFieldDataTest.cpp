@@ -82,6 +82,9 @@ struct TLayoutCase {
     Variant Written;
 };
 
+// The case's name, in place of a dump of its bytes.
+void PrintTo(const TLayoutCase& c, std::ostream* os) { *os << c.Name; }
+
 class LumoDataLayout : public ::testing::TestWithParam<TLayoutCase> {};
 
 TEST_P(LumoDataLayout, ReadsIntoTheBufferAndWritesBackAsTheFieldsVariant) {
@@ -208,6 +211,23 @@ TEST(LumoDataFieldData, InterfacesTravelAsPointers) {
         one.WriteBack(buffer, true);
         EXPECT_EQ(VarType(one.Stored()), varUnknown);
         EXPECT_EQ(one.Stored().AsInterface(), reference);
+    }
+    EXPECT_EQ(object->RefCount(), 1);
+}
+
+// The pointer form hands over a reference of the caller's own, which the caller releases.
+TEST(LumoDataFieldData, ThePointerFormHandsOverACountedInterface) {
+    auto* object = New<TInterfacedObject>();
+    InterfacePtr<IInterface> reference(static_cast<IInterface*>(object));
+    {
+        TOneField one(ftInterface, 0, Variant(reference));
+        ASSERT_TRUE(one.Data()->GetFieldData(one.Field(), nullptr));  // the row's value is fetched and kept
+        Integer held = object->RefCount();
+        IInterface* received = nullptr;
+        ASSERT_TRUE(one.Data()->GetFieldData(one.Field(), static_cast<void*>(&received)));
+        EXPECT_EQ(received, reference.Get());
+        EXPECT_EQ(object->RefCount(), held + 1);
+        InterfacePtr<IInterface>::Adopt(received);  // released here
     }
     EXPECT_EQ(object->RefCount(), 1);
 }
