@@ -1,5 +1,6 @@
 // The IDE's designer interfaces: the form designer as the editors see it, the menu items of a
-// component's context menu, and the attributes of property editors.
+// component's context menu, the attributes of property editors, and the demand-load state that
+// packages set while they register.
 #pragma once
 
 #include <functional>
@@ -57,5 +58,13 @@ using enum TPropertyAttribute;
 using TPropertyAttributes = TSet<TPropertyAttribute>;
 LUMO_ENUM(TPropertyAttribute, paValueList, paSubProperties, paDialog, paMultiSelect, paSortList, paReadOnly)
 LUMO_SET(TPropertyAttributes)
+
+// Whether the IDE may load a package only when one of its components is first used.
+enum class TDemandLoadState : Byte { dlEnable, dlDisable };
+using enum TDemandLoadState;
+
+// Sets the demand-load state of the package being registered; the host starts with dlEnable.
+void ForceDemandLoadState(TDemandLoadState State);
+TDemandLoadState GetDemandLoadState();
 
 }  // namespace platform
