@@ -46,18 +46,33 @@ public:
 
 // The property editor of a detail dataset's link to its master: the detail side's index fields
 // and the master's fields, as ";"-separated names, which descendants read and write on their
-// dataset.
+// dataset. Edit shows the field link designer, a modal dialog (named "FieldLinkDesigner") with the
+// list boxes DetailList and MasterList of the fields not joined yet, JoinedList of the joined pairs
+// ("Detail -> Master"), and the buttons AddButton (joins the selected fields), DeleteButton (parts
+// the selected pair), ClearButton (parts all), OKButton and CancelButton. It starts with the pairs
+// of the current link; OK writes them back and marks the module modified.
 class TFieldLinkProperty : public TStringProperty {
     LUMO_CLASS(TFieldLinkProperty, TStringProperty)
 public:
     TPropertyAttributes GetAttributes() override { return {paDialog}; }
+    void Edit() override;
 
     // The selected component as a dataset; EInvalidCast when it is none.
     TDataSet* GetDataSet() const;
+    // The detail side's field names: the dataset's.
+    virtual void GetFieldNames(TStrings* List);
+    // The master's field names: those of the dataset of the data source that the dataset's
+    // published MasterSource names; none without one.
+    virtual void GetMasterFieldNames(TStrings* List);
     virtual String GetIndexFieldNames() = 0;
     virtual void SetIndexFieldNames(const String& Value) = 0;
     virtual String GetMasterFields() = 0;
     virtual void SetMasterFields(const String& Value) = 0;
+    // Whether the last Edit wrote a link.
+    bool GetChanged() const { return FChanged; }
+
+private:
+    bool FChanged = false;
 };
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "IdeFixture.h"
+#include "lumo/platform/db/DataSource.h"
 #include "lumo/platform/db/FieldDefs.h"
 #include "lumo/platform/db/Fields.h"
 #include "lumo/platform/ide/DSDesign.h"
+#include "lumo/platform/vcl/Forms.h"
+#include "lumo/platform/vcl/StdCtrls.h"
 
 using namespace platform;
 using namespace platform::test;
@@ -87,21 +90,117 @@ TEST_F(FieldsEditor, PersistentFieldsTakeFreeNamesAndComeBackFromTheFormFile) {
     EXPECT_EQ(data->FieldByName("Name")->GetSize(), 20);
 }
 
-class TIndexLinkProperty : public TFieldLinkProperty {
-    LUMO_CLASS(TIndexLinkProperty, TFieldLinkProperty)
+// A detail dataset with the two published link properties the designer reads.
+class TDetailData : public TMemoryDataSet {
+    LUMO_CLASS(TDetailData, TMemoryDataSet)
 public:
-    String GetIndexFieldNames() override { return String(); }
-    void SetIndexFieldNames(const String&) override {}
-    String GetMasterFields() override { return String(); }
-    void SetMasterFields(const String&) override {}
+    TDataSource* MasterSource = nullptr;
+    String IndexFieldNames;
+    String MasterFields;
 };
 
-TEST_F(FieldsEditor, LinkPropertyEditsDatasetsOnly) {
-    auto link = MakeOwned<TIndexLinkProperty>(InterfacePtr<IDesigner>(Module), 1);
-    link->SetPropEntry(0, Data, GetPropInfo(Data, "Name"));
-    EXPECT_EQ(link->GetDataSet(), Data);
-    link->SetPropEntry(0, Module->GetRoot(), GetPropInfo(Module->GetRoot(), "Name"));
-    EXPECT_THROW(link->GetDataSet(), EInvalidCast);
+// Reads and writes the link on the dataset's own properties.
+class TDetailLinkProperty : public TFieldLinkProperty {
+    LUMO_CLASS(TDetailLinkProperty, TFieldLinkProperty)
+public:
+    String GetIndexFieldNames() override { return Detail()->IndexFieldNames; }
+    void SetIndexFieldNames(const String& Value) override { Detail()->IndexFieldNames = Value; }
+    String GetMasterFields() override { return Detail()->MasterFields; }
+    void SetMasterFields(const String& Value) override { Detail()->MasterFields = Value; }
+
+private:
+    TDetailData* Detail() const { return As<TDetailData>(GetDataSet()); }
+};
+
+std::vector<String> ItemsOf(TCustomForm* Form, const char* List) {
+    TStrings* items = As<TListBox>(Form->FindComponent(List))->GetItems();
+    std::vector<String> lines;
+    for (Integer i = 0; i < items->GetCount(); ++i) lines.push_back(items->GetStrings(i));
+    return lines;
+}
+
+void Select(TCustomForm* Form, const char* List, const String& Item) {
+    auto* list = As<TListBox>(Form->FindComponent(List));
+    list->SetItemIndex(list->GetItems()->IndexOf(Item));
+}
+
+bool Click(TCustomForm* Form, const char* Button) { return UserClick(As<TControl>(Form->FindComponent(Button))); }
+
+struct FieldLinkDesigner : ::testing::Test {
+    TOwned<TMemoryDataSet> Master = MakeOwned<TMemoryDataSet>(nullptr);
+    TOwned<TDataSource> Source = MakeOwned<TDataSource>(nullptr);
+    TOwned<TDetailData> Detail = MakeOwned<TDetailData>(nullptr);
+    InterfacePtr<TCountingDesigner> Designer = NewCountingDesigner();
+    TOwned<TDetailLinkProperty> Link = MakeOwned<TDetailLinkProperty>(Designer.Get(), 1);
+
+    void SetUp() override {
+        static bool published = (Published<TDetailData>()
+                                     .Property("MasterSource", &TDetailData::MasterSource, &TDetailData::MasterSource)
+                                     .Property("MasterFields", &TDetailData::MasterFields, &TDetailData::MasterFields),
+                                 true);
+        (void)published;
+        Master->GetFieldDefs()->Add("CustNo", ftInteger);
+        Master->GetFieldDefs()->Add("Company", ftString, 30);
+        Source->SetDataSet(Master.get());
+        for (const char* name : {"OrderNo", "CustNo", "Company"}) Detail->GetFieldDefs()->Add(name, ftInteger);
+        Detail->MasterSource = Source.get();
+        Detail->IndexFieldNames = "CustNo;OrderNo";  // the unpaired OrderNo stays free
+        Detail->MasterFields = "CustNo";
+        Link->SetPropEntry(0, Detail.get(), GetPropInfo(Detail.get(), "MasterFields"));
+    }
+    void TearDown() override { ModalDriver() = {}; }
+};
+
+TEST_F(FieldLinkDesigner, StartsFromTheCurrentLinkAndOkWritesTheJoinedPairs) {
+    ModalDriver().FormTurn = [](TCustomForm* form) {
+        EXPECT_EQ(form->GetName(), "FieldLinkDesigner");
+        EXPECT_EQ(ItemsOf(form, "DetailList"), (std::vector<String>{"OrderNo", "Company"}));
+        EXPECT_EQ(ItemsOf(form, "MasterList"), std::vector<String>{"Company"});
+        EXPECT_EQ(ItemsOf(form, "JoinedList"), std::vector<String>{"CustNo -> CustNo"});
+        Click(form, "AddButton");  // nothing selected: nothing joined
+        Select(form, "DetailList", "Company");
+        Select(form, "MasterList", "Company");
+        Click(form, "AddButton");
+        EXPECT_EQ(ItemsOf(form, "JoinedList"), (std::vector<String>{"CustNo -> CustNo", "Company -> Company"}));
+        EXPECT_EQ(ItemsOf(form, "DetailList"), std::vector<String>{"OrderNo"});
+        Select(form, "JoinedList", "CustNo -> CustNo");
+        Click(form, "DeleteButton");
+        EXPECT_EQ(ItemsOf(form, "MasterList"), std::vector<String>{"CustNo"});
+        return Click(form, "OKButton");
+    };
+    Link->Edit();
+    EXPECT_EQ(Detail->IndexFieldNames, "Company");
+    EXPECT_EQ(Detail->MasterFields, "Company");
+    EXPECT_TRUE(Link->GetChanged());
+    EXPECT_EQ(Designer->ModifiedCount, 1);
+}
+
+TEST_F(FieldLinkDesigner, CancelAndTheCloseBoxChangeNothing) {
+    for (bool cancel : {true, false}) {
+        ModalDriver().FormTurn = [cancel](TCustomForm* form) {
+            Click(form, "ClearButton");
+            EXPECT_TRUE(ItemsOf(form, "JoinedList").empty());
+            return cancel ? Click(form, "CancelButton") : UserClose(form);
+        };
+        Link->Edit();
+        EXPECT_EQ(Detail->IndexFieldNames, "CustNo;OrderNo");
+        EXPECT_EQ(Detail->MasterFields, "CustNo");
+        EXPECT_FALSE(Link->GetChanged());
+        EXPECT_EQ(Designer->ModifiedCount, 0);
+    }
+}
+
+TEST_F(FieldLinkDesigner, DatasetWithoutMasterOffersNoMasterFieldsAndOtherComponentsAreRefused) {
+    Detail->MasterSource = nullptr;
+    ModalDriver().FormTurn = [](TCustomForm* form) {
+        EXPECT_TRUE(ItemsOf(form, "MasterList").empty());
+        return Click(form, "CancelButton");
+    };
+    Link->Edit();
+
+    auto other = MakeOwned<TComponent>(nullptr);
+    Link->SetPropEntry(0, other.get(), GetPropInfo(other.get(), "Name"));
+    EXPECT_THROW(Link->Edit(), EInvalidCast);
 }
 
 }  // namespace
