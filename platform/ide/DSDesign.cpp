@@ -35,28 +35,25 @@ void TDSDesigner::Create(TDataSet* ADataSet) {
 }
 
 Integer ShowFieldsEditor(IDesigner* Designer, TDataSet* DataSet, TDSDesignerClass DesignerClass) {
-    if (DesignerClass == nullptr || !DesignerClass->InheritsFrom(TDSDesigner::ClassInfo())) RaiseInvalidCast();
     TOwned<TDSDesigner> designer(NewOf<TDSDesigner>(DesignerClass, DataSet));
     TComponent* owner = DataSet->GetOwner() != nullptr ? DataSet->GetOwner() : DataSet;
     bool wasActive = DataSet->GetActive();
     Integer added = 0;
-    {
-        TFinally reopen([&] {
-            if (added > 0 && Designer != nullptr) Designer->Modified();
-            if (wasActive) DataSet->Open();
-        });
-        DataSet->Close();
-        TFieldDefs* defs = DataSet->GetFieldDefs();
-        defs->Update();
-        designer->BeginCreateFields();
-        TFinally endCreate([&] { designer->EndCreateFields(); });
-        for (Integer i = 0; i < defs->GetCount(); ++i) {
-            TFieldDef* def = defs->GetItem(i);
-            if (DataSet->GetFields()->FindField(def->GetName()) != nullptr) continue;
-            TField* field = def->CreateField(owner);
-            ++added;
-            field->SetName(NewFieldComponentName(owner, DataSet, def->GetName()));
-        }
+    TFinally reopen([&] {
+        if (added > 0 && Designer != nullptr) Designer->Modified();
+        if (wasActive) DataSet->Open();
+    });
+    DataSet->Close();
+    TFieldDefs* defs = DataSet->GetFieldDefs();
+    defs->Update();
+    designer->BeginCreateFields();
+    TFinally endCreate([&] { designer->EndCreateFields(); });
+    for (Integer i = 0; i < defs->GetCount(); ++i) {
+        TFieldDef* def = defs->GetItem(i);
+        if (DataSet->GetFields()->FindField(def->GetName()) != nullptr) continue;
+        TField* field = def->CreateField(owner);
+        ++added;
+        field->SetName(NewFieldComponentName(owner, DataSet, def->GetName()));
     }
     return added;
 }
