@@ -88,6 +88,7 @@ TComponent* TFormDesigner::GetComponent(const String& Name) {
 }
 
 void TFormDesigner::Save() {
+    if (FRoot == nullptr) return;
     auto binary = MakeOwned<TMemoryStream>();
     WriteComponent(binary.get(), FRoot);
     if (FTextForm) {

@@ -27,7 +27,8 @@ public:
     bool GetModified() const { return FModified; }
     const String& GetFileName() const { return FFileName; }
     // Writes the module to its file, in the form it was read in (binary or text), and clears the
-    // modified mark. The file is written only once the whole form has been streamed.
+    // modified mark. The file is written only once the whole form has been streamed. A closed
+    // module has nothing to save.
     void Save();
 
 protected:
