@@ -121,9 +121,10 @@ private:
         FDetailList = AddList("DetailList", "Detail Fields", 8, 8);
         FMasterList = AddList("MasterList", "Master Fields", 240, 8);
         FJoinedList = AddList("JoinedList", "Joined Fields", 8, 160);
-        AddButton("AddButton", "&Add", 165, 60)->SetOnClick(TNotifyEvent::Bind<&TFieldLinkDesigner::AddClick>(this));
-        AddButton("DeleteButton", "&Delete", 240, 176)->SetOnClick(TNotifyEvent::Bind<&TFieldLinkDesigner::DeleteClick>(this));
-        AddButton("ClearButton", "&Clear", 240, 208)->SetOnClick(TNotifyEvent::Bind<&TFieldLinkDesigner::ClearClick>(this));
+        using Self = TFieldLinkDesigner;
+        AddButton("AddButton", "&Add", 165, 60)->SetOnClick(TNotifyEvent::Bind<&Self::AddClick>(this));
+        AddButton("DeleteButton", "&Delete", 240, 176)->SetOnClick(TNotifyEvent::Bind<&Self::DeleteClick>(this));
+        AddButton("ClearButton", "&Clear", 240, 208)->SetOnClick(TNotifyEvent::Bind<&Self::ClearClick>(this));
         TButton* ok = AddButton("OKButton", "OK", 280, 296);
         ok->SetDefault(true);
         ok->SetModalResult(mrOk);

@@ -49,8 +49,10 @@ void TDesignPackage::Install() {
     const std::vector<TComponentClass> before = PaletteClasses();
     {
         Integer previous = SetCurrentEditorGroup(FEditorGroup);
+        ForceDemandLoadState(dlEnable);
         TFinally settle([&] {
             SetCurrentEditorGroup(previous);
+            FDemandLoadState = ::platform::GetDemandLoadState();
             for (TComponentClass cls : PaletteClasses())
                 if (!Contains(before, cls)) FComponentClasses.push_back(cls);
         });

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "lumo/platform/ide/DesignIntf.h"
 #include "lumo/platform/ide/DesignPackage.h"
 #include "lumo/platform/rtl/System.h"
 #include "lumo/platform/rtl/SysUtils.h"
@@ -26,6 +27,9 @@ public:
 
     const String& GetFileName() const { return FFileName; }
     String GetDescription() const { return FInfo->Description; }
+    // What the package's Register procedures asked for with ForceDemandLoadState; dlEnable unless
+    // they did.
+    TDemandLoadState GetDemandLoadState() const { return FDemandLoadState; }
 
 private:
     friend class TPackageHost;
@@ -38,6 +42,7 @@ private:
     void* FHandle = nullptr;
     const TDesignPackageInfo* FInfo = nullptr;
     Integer FEditorGroup = 0;
+    TDemandLoadState FDemandLoadState = dlEnable;
     std::vector<TClass> FComponentClasses;  // put on the palette by the package
     std::vector<TClass> FStreamedClasses;   // registered for form files by the host
 };

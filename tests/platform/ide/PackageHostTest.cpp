@@ -46,6 +46,7 @@ struct PackageHost : ::testing::Test {
 TEST_F(PackageHost, LoadingInitializesAndRegistersInUnitOrderAndUnloadingTakesAllBack) {
     TDesignPackage* package = Host->LoadPackage(IDE_TEST_PACKAGE);
     EXPECT_EQ(package->GetDescription(), "IDE Test Package 1.0");
+    EXPECT_EQ(package->GetDemandLoadState(), dlDisable);
     EXPECT_EQ(Host->GetPackageCount(), 1);
     EXPECT_EQ(trace, (std::vector<String>{"init EditorsReg", "init Plain", "register EditorsReg", "register LastReg"}));
     EXPECT_EQ(ModuleEditor(), "TPackageModuleEditor");

@@ -48,6 +48,7 @@ void RegisterEditors() {
 }
 
 void RegisterLast() {
+    ForceDemandLoadState(dlDisable);
     RegisterComponents("Package Tools", {TPackageTool::ClassInfo()});
     RegisterUnit("LastReg");
 }
