@@ -295,8 +295,11 @@ TYPED_TEST(SampleSetTest, ProvidersAndDataSetsAnswerTheBusinessClass) {
     EXPECT_EQ(TypeParam::ClassInfo()->Parent(), TPersistent::ClassInfo());
     // Made without Create, as a provider makes a new item, every property reads empty or zero.
     TOwned<TObject> item(TypeParam::ClassInfo()->Allocate());
-    for (PPropInfo info : GetPropList(TypeParam::ClassInfo()))
-        if (info->PropType->Kind != tkClass) EXPECT_FALSE(VarIsNull(GetPropValue(item.get(), info))) << info->Name;
+    for (PPropInfo info : GetPropList(TypeParam::ClassInfo())) {
+        if (info->PropType->Kind != tkClass) {
+            EXPECT_FALSE(VarIsNull(GetPropValue(item.get(), info))) << info->Name;
+        }
+    }
 }
 
 TYPED_TEST(SampleSetTest, DataSetsPublishTheirTypesInTheInheritedPlaces) {
