@@ -1,5 +1,6 @@
 // Every sample dataset through the conformance suite: the list, array and table dataset of each
-// business class, over items whose values the test reaches through their published properties.
+// business class, over items whose values the test reaches through their published properties, and
+// the pick text over lines "id,name".
 #include "../list/ConformanceSuite.h"
 
 #include "lumo/runtime/samples/LumoDemo.h"
@@ -10,6 +11,7 @@
 #include "lumo/runtime/samples/LumoDemoParts.h"
 #include "lumo/runtime/samples/LumoDemoTreeItem.h"
 #include "lumo/runtime/samples/LumoDemoVendors.h"
+#include "lumo/runtime/samples/LumoPick.h"
 
 using namespace platform;
 
@@ -113,10 +115,37 @@ private:
     TOwned<typename TSampleSet<T>::TableDataSet> FDataSet = MakeOwned<typename TSampleSet<T>::TableDataSet>(nullptr);
 };
 
+// The id is the item of a line, the name its text.
+class TPickTextBackend {
+public:
+    static constexpr const char* IdField = "Item";
+    static constexpr const char* NameField = "Text";
+
+    TPickTextBackend() {
+        for (const auto& [id, name] : SeedRows) FLines->Add(std::to_string(id) + "," + name);
+        FDataSet->SetListInstance(FLines.get());
+    }
+    TLumoCustomData* DataSet() const { return FDataSet.get(); }
+    TRowValues Rows() const {
+        TRowValues rows;
+        for (Integer i = 0; i < FLines->GetCount(); ++i) {
+            const String line = FLines->GetStrings(i);
+            std::size_t comma = line.find(',');
+            rows.push_back({Variant(line.substr(0, comma)).AsInteger(), line.substr(comma + 1)});
+        }
+        return rows;
+    }
+
+private:
+    TOwned<TStringList> FLines = MakeOwned<TStringList>();
+    TOwned<TLumoPickText> FDataSet = MakeOwned<TLumoPickText>(nullptr);
+};
+
 #define SAMPLE_BACKENDS(Name) TListBackend<T##Name>, TArrayBackend<T##Name>, TTableBackend<T##Name>
 using Backends = ::testing::Types<SAMPLE_BACKENDS(Child), SAMPLE_BACKENDS(Employee), SAMPLE_BACKENDS(Country),
                                   SAMPLE_BACKENDS(Customer), SAMPLE_BACKENDS(Items), SAMPLE_BACKENDS(Orders),
-                                  SAMPLE_BACKENDS(Parts), SAMPLE_BACKENDS(Vendors), SAMPLE_BACKENDS(TreeItem)>;
+                                  SAMPLE_BACKENDS(Parts), SAMPLE_BACKENDS(Vendors), SAMPLE_BACKENDS(TreeItem),
+                                  TPickTextBackend>;
 #undef SAMPLE_BACKENDS
 
 }  // namespace
