@@ -557,6 +557,8 @@ public:
 
 protected:
     platform::TClass GetItemClass() const override;
+    // The dataset keeps this list in step with its own: a line is never taken out (silent abort).
+    void DeleteItem(platform::Integer) override { platform::Abort(); }
 };
 
 class TLumoFieldDefsProvider : public TLumoCollectionProvider {
@@ -575,6 +577,8 @@ public:
 
 protected:
     platform::TClass GetItemClass() const override;
+    // The dataset keeps this list in step with its own: a line is never taken out (silent abort).
+    void DeleteItem(platform::Integer) override { platform::Abort(); }
 };
 
 // The components a component owns, in the order of its Components.

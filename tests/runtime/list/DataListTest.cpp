@@ -146,6 +146,46 @@ TEST_F(DataListTest, TheFieldsOfADataSetAreRowsWhosePropertiesAreEdited) {
     EXPECT_EQ(data->GetFields()->GetCount(), 2);
 }
 
+TEST_F(DataListTest, FieldListsShowTheirLinesBeforeTheFieldsPropertiesAndPivot) {
+    auto* data = New<TLumoData>(FForm.get());
+    data->GetFieldDefs()->Add("Id", ftInteger);
+    data->GetFieldDefs()->Add("Name", ftString, 10);
+    NoRows(data);
+    data->Open();
+    auto* provider = Provide<TLumoFieldListProvider>();
+    FList->SetListComponent(data);
+    FList->SetListPropName("FieldList");
+    FList->Open();
+    EXPECT_EQ(FList->GetFields()->GetField(0)->GetFieldName(), "_Item");
+    EXPECT_EQ(Column(FList.get(), "_Item"), (std::vector<String>{"Id", "Name"}));
+    EXPECT_EQ(Column(FList.get(), "FieldName"), (std::vector<String>{"Id", "Name"}));
+    // Deleting a line would take the field out of its dataset's list while the field lives on.
+    EXPECT_THROW(FList->Delete(), EAbort);
+    EXPECT_EQ(data->GetFieldList()->GetCount(), 2);
+
+    provider->SetPivotTable(true);
+    FList->Open();
+    EXPECT_EQ(FList->FindField("_Item"), nullptr);
+    EXPECT_TRUE(FList->Locate("_Names", "FieldName", {}));
+    EXPECT_EQ(FList->FieldByName("_Values")->GetAsString(), "Id");
+    EXPECT_EQ(FList->FieldByName("_Values_1")->GetAsString(), "Name");
+}
+
+TEST_F(DataListTest, FieldDefinitionsInsertAtTheirPosition) {
+    auto* data = New<TLumoData>(FForm.get());
+    data->GetFieldDefs()->Add("Id", ftInteger);
+    Provide<TLumoFieldDefsProvider>();
+    FList->SetListComponent(data);
+    FList->SetListPropName("FieldDefs");
+    FList->Open();
+    FList->First();
+    FList->Insert();
+    FList->FieldByName("Name")->SetAsString("First");
+    FList->Post();
+    ASSERT_EQ(data->GetFieldDefs()->GetCount(), 2);
+    EXPECT_EQ(static_cast<TFieldDef*>(data->GetFieldDefs()->GetItems(0))->GetName(), "First");
+}
+
 TEST_F(DataListTest, AComponentOfTheDataClassIsItselfTheInstance) {
     New<TPlain>(FForm.get())->SetName("First");
     New<TPlain>(FForm.get())->SetName("Second");
