@@ -2,7 +2,7 @@
 # Installs what a fresh Debian machine lacks for building and testing. Quiet when all is present.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev libicu-dev zlib1g-dev libminizip-dev unzip)
+packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev libicu-dev zlib1g-dev libminizip-dev libpng-dev unzip)
 
 missing=()
 for p in "${packages[@]}"; do
