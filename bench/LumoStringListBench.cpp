@@ -68,7 +68,10 @@ String PacketFile(Integer Count) {
     String& path = files[Count];
     if (path.empty()) {
         path = (std::filesystem::temp_directory_path() / ("lumo-values-" + std::to_string(Count) + ".csv")).string();
-        Shared<TLumoValuesListProvider>(Count).DataSet->SaveToFile(path, false);
+        TLumoDataSet* data = Shared<TLumoValuesListProvider>(Count).DataSet.get();
+        data->Open();
+        data->SaveToFile(path, false);
+        data->Close();
     }
     return path;
 }

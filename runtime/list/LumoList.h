@@ -446,12 +446,20 @@ public:
     bool IsValueFieldSizeStored() const { return FValueFieldSize != DefaultValueFieldSize(); }
 
 protected:
-    bool IsItemField(const platform::TField* Field) const { return Field->GetFullName() == FItemFieldName; }
-    bool IsValueField(const platform::TField* Field) const { return Field->GetFullName() == FValueFieldName; }
+    bool IsItemField(const platform::TField* Field) const { return IsNamed(Field, FItemFieldName); }
+    bool IsValueField(const platform::TField* Field) const { return IsNamed(Field, FValueFieldName); }
 
     platform::String FItemFieldName;
     platform::Integer FItemFieldSize = 0;
     platform::String FValueFieldName;
+
+private:
+    // Whether the field's full name is Name; a field without a parent compares its name in place.
+    static bool IsNamed(const platform::TField* Field, const platform::String& Name) {
+        return Field->GetParentField() == nullptr ? Field->GetFieldName() == Name : Field->GetFullName() == Name;
+    }
+
+protected:
     platform::Integer FValueFieldSize = 0;
 };
 
@@ -490,7 +498,7 @@ protected:
     // A text field of the list's width, placed at Position.
     static void AddTextFieldDef(platform::TFieldDefs* FieldDefs, const platform::String& Name, platform::Integer Size,
                                 platform::Integer Position);
-    static platform::Variant TextValue(const TText& Text) { return platform::Variant(Text); }
+    static platform::Variant TextValue(TText Text) { return platform::Variant(std::move(Text)); }
     // Through the variant's own conversion, so that Null follows NullStrictConvert.
     static TText ValueText(const platform::Variant& Value);
 };
