@@ -67,7 +67,13 @@ class TPlain : public TComponent {
     LUMO_CLASS(TPlain, TComponent)
 };
 
+// A component whose only candidate list is a registered one that reads nil.
+class TBare : public TComponent {
+    LUMO_CLASS(TBare, TComponent)
+};
+
 TObject* NoLines(TObject*) { return nullptr; }
+TObject* BrokenLines(TObject*) { throw EListError("lines unavailable"); }
 
 void PublishNotes() {
     static bool published = false;
@@ -80,7 +86,8 @@ void PublishNotes() {
         .Property("More", &TTwoNotes::GetMore, &TTwoNotes::SetMore)
         .Property("Missing", &TTwoNotes::Missing, &TTwoNotes::Missing)
         .Property("Loop", &TTwoNotes::GetLoop);
-    TLumoPropertyList::RegisterListProperty(TPlain::ClassInfo(), "NoLines", TStrings::ClassInfo(), &NoLines);
+    TLumoPropertyList::RegisterListProperty(TBare::ClassInfo(), "NoLines", TStrings::ClassInfo(), &NoLines);
+    TLumoPropertyList::RegisterListProperty(TPlain::ClassInfo(), "BrokenLines", TStrings::ClassInfo(), &BrokenLines);
 }
 
 std::vector<String> Column(TDataSet* DataSet, const String& Field) {
@@ -250,6 +257,22 @@ TEST_F(DataListTest, PathsThatNameNothingAreClearedWithoutAnError) {
     EXPECT_EQ(FList->GetListClassName(), "TStringList");
 }
 
+// The getter's own error reaches the caller; the dataset is left closed, without an instance.
+TEST_F(DataListTest, ARegisteredGetterThatRaisesLeavesTheDataSetClosed) {
+    auto* plain = New<TPlain>(FForm.get());
+    auto* notes = New<TNotes>(FForm.get());
+    Provide<TLumoStringListProvider>();
+    FList->SetListComponent(notes);
+    FList->SetListPropName("Lines");
+    FList->Open();
+    FList->SetListComponent(nullptr);
+    FList->SetListComponent(plain);
+    EXPECT_THROW(FList->SetListPropName("BrokenLines"), EListError);
+    EXPECT_FALSE(FList->GetActive());
+    EXPECT_EQ(FList->GetDataInstance(), nullptr);
+    EXPECT_NO_THROW(FList->SetListPropName(""));
+}
+
 TEST_F(DataListTest, WhileOpenOnlyClearingIsAllowed) {
     auto* notes = New<TTwoNotes>(FForm.get());
     notes->GetLines()->Add("a");
@@ -315,7 +338,9 @@ TEST_F(DataListTest, AtDesignTimeTheSingleCandidateIsProposed) {
     EXPECT_EQ(FList->GetListPropName(), "");
 
     // A registered candidate whose value is nil is proposed once and cleared, not again and again.
-    FList->SetListComponent(New<TPlain>(FForm.get()));
+    auto* bare = New<TBare>(FForm.get());
+    FList->SetListComponent(bare);
+    EXPECT_EQ(Candidates(FList.get()), (std::vector<String>{"NoLines"}));
     EXPECT_EQ(FList->GetListPropName(), "");
     EXPECT_EQ(FList->GetDataInstance(), nullptr);
 }
