@@ -2,6 +2,7 @@
 // a form, controls of a panel, forms of the screen; resolving paths, proposing and clearing them.
 #include <gtest/gtest.h>
 
+#include "lumo/platform/rtl/Filer.h"
 #include "lumo/platform/vcl/Forms.h"
 #include "ListFixture.h"
 
@@ -86,6 +87,7 @@ void PublishNotes() {
         .Property("More", &TTwoNotes::GetMore, &TTwoNotes::SetMore)
         .Property("Missing", &TTwoNotes::Missing, &TTwoNotes::Missing)
         .Property("Loop", &TTwoNotes::GetLoop);
+    RegisterClasses({TNotes::ClassInfo()});
     TLumoPropertyList::RegisterListProperty(TBare::ClassInfo(), "NoLines", TStrings::ClassInfo(), &NoLines);
     TLumoPropertyList::RegisterListProperty(TPlain::ClassInfo(), "BrokenLines", TStrings::ClassInfo(), &BrokenLines);
 }
@@ -357,6 +359,36 @@ TEST_F(DataListTest, ANestedDataListGivesUpItsListBinding) {
     EXPECT_EQ(FList->GetListComponent(), nullptr);
     EXPECT_EQ(FList->GetListPropName(), "");
     FList->SetDataSetField(nullptr);
+}
+
+// The component, the path and the provider arrive in any order while the form loads; the list is
+// resolved once all three are there.
+TEST_F(DataListTest, AFormFileResolvesTheListOnceItsReferencesArrive) {
+    auto* notes = New<TNotes>(FForm.get());
+    notes->SetName("Notes");
+    notes->SetParent(FForm.get());
+    notes->GetLines()->Add("kept");
+    auto* provider = New<TLumoStringListProvider>(FForm.get());
+    provider->SetName("Lines");
+    auto* list = New<TLumoDataList>(FForm.get());
+    list->SetName("List");
+    list->SetDataProvider(provider);
+    list->SetListComponent(notes);
+    list->SetListPropName("Lines");
+    auto stream = MakeOwned<TMemoryStream>();
+    WriteComponent(stream.get(), FForm.get());
+    stream->SetPosition(0);
+
+    auto loaded = MakeOwned<TForm>(nullptr);
+    ReadComponent(stream.get(), loaded.get());
+    auto* copy = As<TLumoDataList>(loaded->FindComponent("List"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetListPropName(), "Lines");
+    auto* loadedNotes = As<TNotes>(loaded->FindComponent("Notes"));
+    ASSERT_NE(loadedNotes, nullptr);
+    EXPECT_EQ(copy->GetDataInstance(), loadedNotes->GetLines());
+    copy->Open();
+    EXPECT_EQ(Column(copy, "_Item"), (std::vector<String>{"kept"}));
 }
 
 TEST(DataListPublishedTest, TheListPropertiesFollowInternalCalcFieldNames) {
