@@ -223,7 +223,7 @@ TEST(Resources, TheModulesResourcesAreFoundByNameAndTypeAndMissingOnesRaise) {
     EXPECT_EQ(String(static_cast<const char*>(greeting->GetMemory()), 21), "Hello from a resource");
     EXPECT_THROW(greeting->WriteBuffer("x", 1), EStreamError);
     EXPECT_EQ(FindResource(HInstance, "GREETING", RT_BITMAP), nullptr);
-    EXPECT_THROW(MakeOwned<TResourceStream>(HInstance, "FAREWELL", RT_RCDATA), EResNotFound);
+    EXPECT_THROW(static_cast<void>(MakeOwned<TResourceStream>(HInstance, "FAREWELL", RT_RCDATA)), EResNotFound);
 
     auto bitmap = MakeOwned<TBitmap>();
     bitmap->LoadFromResourceName(HInstance, "RGB24");
