@@ -282,6 +282,9 @@ protected:
     void QuickSort(platform::Integer L, platform::Integer R);
 
 private:
+    void SortSlots(platform::Integer L, platform::Integer R, platform::Integer Depth);
+    void HeapSort(platform::Integer L, platform::Integer R);
+
     platform::Integer FCount = 0;
     std::vector<platform::Integer> FList;
     TLumoCustomData* FDataSet = nullptr;

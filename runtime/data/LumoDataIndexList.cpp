@@ -1,5 +1,6 @@
 // The sort index: a permutation of storage record indexes kept in the dataset's order.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -83,13 +84,25 @@ Integer TLumoIndexList::IndexOf(Integer Index) const {
     return static_cast<Integer>(std::find(FList.begin(), end, Index) - FList.begin());
 }
 
-// Partition exchange with the middle slot's row as pivot; the left part by recursion, the right
-// part by the loop. The bounds on the scans only matter for a comparison that contradicts itself
-// (a handler's), which could otherwise walk the scans off the list.
+// Partition exchange with the middle slot's row as pivot. The bounds on the scans only matter for a
+// comparison that contradicts itself (a handler's), which could otherwise walk the scans off the list.
 void TLumoIndexList::QuickSort(Integer L, Integer R) {
-    Integer i;
-    do {
-        i = L;
+    if (L < R) SortSlots(L, R, 4 * (std::bit_width(static_cast<std::uint32_t>(R - L + 1)) - 1));
+}
+
+// The smaller part by recursion and the larger by the loop keep the stack O(log n) deep; a range
+// still unsorted after Depth partitions (a key order that defeats the middle pivot) is finished by
+// heap sort, so no order of keys costs more than O(n log n) comparisons. Above that depth the
+// slots end exactly where the plain partition exchange puts them, equal keys included. The depth
+// is 4 log2(n), not the usual 2 log2(n): random keys often partition deeper than 2 log2(n) with the
+// middle pivot (about 2.5 to 3 log2(n)), and a range cut off there would reorder equal keys.
+void TLumoIndexList::SortSlots(Integer L, Integer R, Integer Depth) {
+    while (L < R) {
+        if (Depth-- == 0) {
+            HeapSort(L, R);
+            return;
+        }
+        Integer i = L;
         Integer j = R;
         const Integer pivot = FList[L + (R - L) / 2];
         do {
@@ -101,9 +114,31 @@ void TLumoIndexList::QuickSort(Integer L, Integer R) {
                 --j;
             }
         } while (i <= j);
-        if (L < j) QuickSort(L, j);
-        L = i;
-    } while (i < R);
+        if (j - L < R - i) {
+            if (L < j) SortSlots(L, j, Depth);
+            L = i;
+        } else {
+            if (i < R) SortSlots(i, R, Depth);
+            R = j;
+        }
+    }
+}
+
+void TLumoIndexList::HeapSort(Integer L, Integer R) {
+    const Integer count = R - L + 1;
+    auto slot = [this, L](Integer Node) -> Integer& { return FList[L + Node]; };
+    auto siftDown = [&](Integer Node, Integer End) {
+        for (Integer child = 2 * Node + 1; child < End; Node = child, child = 2 * Node + 1) {
+            if (child + 1 < End && Compare(slot(child), slot(child + 1)) < 0) ++child;
+            if (Compare(slot(Node), slot(child)) >= 0) return;
+            std::swap(slot(Node), slot(child));
+        }
+    };
+    for (Integer node = count / 2 - 1; node >= 0; --node) siftDown(node, count);
+    for (Integer end = count - 1; end > 0; --end) {
+        std::swap(slot(0), slot(end));
+        siftDown(0, end);
+    }
 }
 
 void TLumoIndexList::Update() {
