@@ -1,6 +1,8 @@
 // The packet text: rows written into the data packet and loaded from it, rows copied from other
 // datasets, and the frame that every such operation runs in.
+#include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "platform/db/DBConsts.h"
 #include "platform/rtl/Lists.h"
@@ -198,7 +200,7 @@ namespace {
 
 // A value that began with the quote character is closed when the run of quote characters at its
 // end, not counting its first character, is odd.
-bool IsClosed(const String& Value, char Quote) {
+bool IsClosed(std::string_view Value, char Quote) {
     std::size_t run = 0;
     for (std::size_t i = Value.size(); i > 1 && Value[i - 1] == Quote; --i) ++run;
     return run % 2 == 1;
@@ -206,7 +208,7 @@ bool IsClosed(const String& Value, char Quote) {
 
 // The text between the enclosing quotes, doubled quotes made single, anything after the closing
 // quote dropped; a value that never closes keeps its text.
-String Dequoted(const String& Value, char Quote) {
+String Dequoted(std::string_view Value, char Quote) {
     String text;
     for (std::size_t i = 1; i < Value.size(); ++i) {
         if (Value[i] != Quote) {
@@ -218,25 +220,27 @@ String Dequoted(const String& Value, char Quote) {
             return text;
         }
     }
-    return Value;
+    return String(Value);
 }
 
 }  // namespace
 
+// The value is the front of the line up to a delimiter, extended over further delimiters while it
+// is an open quoted text; the line loses it at once, so that a long line reads in linear time.
 String TLumoCustomData::GetLoadFieldText(String& Line) {
     char delimiter = FDataPacket->GetDelimiter();
     char quote = FDataPacket->GetQuoteChar();
-    String value;
-    while (true) {
-        std::size_t end = Line.find(delimiter);
-        if (value.empty())
-            value.assign(Line, 0, end);
-        else
-            value.append(1, delimiter).append(Line, 0, end);
-        Line.erase(0, end == String::npos ? String::npos : end + 1);
-        if (value.empty() || value[0] != quote || IsClosed(value, quote) || Line.empty()) break;
-    }
-    return value.size() > 1 && value[0] == quote ? Dequoted(value, quote) : value;
+    std::string_view line = Line;
+    std::string_view value;
+    std::size_t rest = 0;  // where the line goes on after the value and its delimiter
+    do {
+        std::size_t end = std::min(line.find(delimiter, rest), line.size());
+        value = line.substr(0, end);
+        rest = std::min(end + 1, line.size());
+    } while (!value.empty() && value[0] == quote && !IsClosed(value, quote) && rest < line.size());
+    String result = value.size() > 1 && value[0] == quote ? Dequoted(value, quote) : String(value);
+    Line.erase(0, rest);
+    return result;
 }
 
 namespace {
