@@ -199,6 +199,11 @@ int AnsiCompareText(std::string_view a, std::string_view b);
 int AnsiCompareStr(std::string_view a, std::string_view b);
 bool AnsiSameText(std::string_view a, std::string_view b);
 int WideCompareText(std::u16string_view a, std::u16string_view b);
+// A text's sort key under WideCompareText where one is cheap: for a text of ASCII letters and
+// digits (while the collator orders such texts plainly) its lower-case bytes, which compare as
+// WideCompareText compares the texts among all texts that have such a key. False, and Key
+// unchanged, for any other text.
+bool WideCompareTextFoldedKey(std::u16string_view Text, std::string& Key);
 int WideCompareStr(std::u16string_view a, std::u16string_view b);
 bool WideSameText(std::u16string_view a, std::u16string_view b);
 

@@ -243,6 +243,36 @@ private:
 
 // ---- Index list --------------------------------------------------------------------------------
 
+// The index field values of every row, fetched once for a sort of the whole index list, each field
+// kept in the form that compares fastest to the sign CompareValues gives: whole numbers as Int64,
+// texts of ASCII letters and digits as their folded bytes, other texts as UTF-16, anything else as
+// the variant.
+class TLumoSortKeys {
+public:
+    // Fetches the keys where the dataset's order is that of its index field values: index fields
+    // and no OnCompareRecords handler. False, with nothing fetched, otherwise.
+    bool Fetch(TLumoCustomData* DataSet);
+    // CompareRecords of the two rows, descending fields and Reversed included.
+    platform::Integer Compare(platform::Integer Index1, platform::Integer Index2) const;
+
+private:
+    enum class TKeyKind { Integer, Folded, Text, Value };
+    struct TColumn {
+        TKeyKind Kind = TKeyKind::Value;
+        bool Descending = false;
+        std::vector<platform::Int64> Integers;
+        std::vector<std::string> Folded;
+        std::vector<platform::WideString> Texts;
+        std::vector<platform::Variant> Values;
+        void TakeSortForm();
+    };
+    platform::Integer CompareColumn(const TColumn& Column, platform::Integer Index1, platform::Integer Index2) const;
+
+    std::vector<TColumn> FColumns;
+    bool FReversed = false;
+    TLumoCustomData* FDataSet = nullptr;
+};
+
 // Storage record indexes in view order: slot p holds the source row shown at view position p. The
 // list keeps no values; every comparison asks the dataset.
 class TLumoIndexList : public platform::TObject {
@@ -282,8 +312,13 @@ protected:
     void QuickSort(platform::Integer L, platform::Integer R);
 
 private:
-    void SortSlots(platform::Integer L, platform::Integer R, platform::Integer Depth);
-    void HeapSort(platform::Integer L, platform::Integer R);
+    template <class TCompare>
+    void SortSlots(platform::Integer L, platform::Integer R, platform::Integer Depth, const TCompare& Compare);
+    template <class TCompare>
+    void HeapSort(platform::Integer L, platform::Integer R, const TCompare& Compare);
+    // The dataset's comparisons are this library's own: no override could order rows otherwise
+    // than their fetched keys do.
+    bool ComparesByKeys() const;
 
     platform::Integer FCount = 0;
     std::vector<platform::Integer> FList;
@@ -614,6 +649,7 @@ protected:
 
 private:
     friend class TLumoIndexList;
+    friend class TLumoSortKeys;
     friend class TLumoBlobStream;
 
     // The value slot of a field in a record buffer.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "runtime/data/LumoData.h"
 
@@ -84,10 +85,16 @@ Integer TLumoIndexList::IndexOf(Integer Index) const {
     return static_cast<Integer>(std::find(FList.begin(), end, Index) - FList.begin());
 }
 
+namespace {
+
+Integer SortDepth(Integer L, Integer R) { return 4 * (std::bit_width(static_cast<std::uint32_t>(R - L + 1)) - 1); }
+
+}  // namespace
+
 // Partition exchange with the middle slot's row as pivot. The bounds on the scans only matter for a
 // comparison that contradicts itself (a handler's), which could otherwise walk the scans off the list.
 void TLumoIndexList::QuickSort(Integer L, Integer R) {
-    if (L < R) SortSlots(L, R, 4 * (std::bit_width(static_cast<std::uint32_t>(R - L + 1)) - 1));
+    if (L < R) SortSlots(L, R, SortDepth(L, R), [this](Integer Index1, Integer Index2) { return Compare(Index1, Index2); });
 }
 
 // The smaller part by recursion and the larger by the loop keep the stack O(log n) deep; a range
@@ -96,10 +103,11 @@ void TLumoIndexList::QuickSort(Integer L, Integer R) {
 // slots end exactly where the plain partition exchange puts them, equal keys included. The depth
 // is 4 log2(n), not the usual 2 log2(n): random keys often partition deeper than 2 log2(n) with the
 // middle pivot (about 2.5 to 3 log2(n)), and a range cut off there would reorder equal keys.
-void TLumoIndexList::SortSlots(Integer L, Integer R, Integer Depth) {
+template <class TCompare>
+void TLumoIndexList::SortSlots(Integer L, Integer R, Integer Depth, const TCompare& Compare) {
     while (L < R) {
         if (Depth-- == 0) {
-            HeapSort(L, R);
+            HeapSort(L, R, Compare);
             return;
         }
         Integer i = L;
@@ -115,16 +123,17 @@ void TLumoIndexList::SortSlots(Integer L, Integer R, Integer Depth) {
             }
         } while (i <= j);
         if (j - L < R - i) {
-            if (L < j) SortSlots(L, j, Depth);
+            if (L < j) SortSlots(L, j, Depth, Compare);
             L = i;
         } else {
-            if (i < R) SortSlots(i, R, Depth);
+            if (i < R) SortSlots(i, R, Depth, Compare);
             R = j;
         }
     }
 }
 
-void TLumoIndexList::HeapSort(Integer L, Integer R) {
+template <class TCompare>
+void TLumoIndexList::HeapSort(Integer L, Integer R, const TCompare& Compare) {
     const Integer count = R - L + 1;
     auto slot = [this, L](Integer Node) -> Integer& { return FList[L + Node]; };
     auto siftDown = [&](Integer Node, Integer End) {
@@ -141,13 +150,27 @@ void TLumoIndexList::HeapSort(Integer L, Integer R) {
     }
 }
 
+bool TLumoIndexList::ComparesByKeys() const {
+    const std::type_info& dataSet = typeid(*FDataSet);
+    return typeid(*this) == typeid(TLumoIndexList) && (dataSet == typeid(TLumoData) || dataSet == typeid(TLumoCustomData));
+}
+
+// A sort of the whole list by the library's own comparisons fetches each row's keys once
+// (decorate, sort, undecorate) instead of two rows' values for every comparison; the slots end
+// where the comparisons of CompareRecords would put them.
 void TLumoIndexList::Update() {
     Integer count = GetRecordCount();
     if (count != FCount) {
         SetCount(count);
         for (Integer i = 0; i < FCount; ++i) FList[i] = i;
     }
-    if (FCount > 1) QuickSort(0, FCount - 1);
+    if (FCount <= 1) return;
+    TLumoSortKeys keys;
+    if (ComparesByKeys() && keys.Fetch(FDataSet))
+        SortSlots(0, FCount - 1, SortDepth(0, FCount - 1),
+                  [&keys](Integer Index1, Integer Index2) { return keys.Compare(Index1, Index2); });
+    else
+        QuickSort(0, FCount - 1);
 }
 
 void TLumoIndexList::Insert(Integer Index) {
