@@ -189,6 +189,9 @@ void SetAnsiCodePage(const String& converterName);  // EConvertError for an unkn
 
 // True when every byte is below 0x80.
 bool IsAscii(std::string_view text);
+// True when UTF8ToAnsi(text) gives text unchanged (ASCII text, or well-formed text while the ANSI
+// code page is UTF-8), so that it can be used as it is.
+bool IsAnsiAsIs(std::string_view text);
 
 // ASCII letters without case.
 bool SameText(std::string_view a, std::string_view b);

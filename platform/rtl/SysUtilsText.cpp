@@ -284,6 +284,10 @@ String WideToUTF8(std::u16string_view text) {
     return result;
 }
 
+bool IsAnsiAsIs(std::string_view text) {
+    return IsAscii(text) || (AnsiCodePage().Converter == nullptr && IsValidUTF8(text));
+}
+
 AnsiString UTF8ToAnsi(std::string_view text) {
     UConverter* converter = AnsiCodePage().Converter.get();
     if (converter == nullptr) return AnsiString(ValidUTF8(text));

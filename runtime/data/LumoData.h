@@ -3,6 +3,7 @@
 // delete, compare); record buffers only cache field values as variants.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/db/DataSet.h"
@@ -237,8 +238,17 @@ protected:
     void QuickSort(platform::Integer L, platform::Integer R);
 
 private:
+    // The answers of recent lookups by the object's address, so that reading a field finds its
+    // slot without a search; forgotten whenever the list is rebuilt.
+    struct TRecentLookup {
+        const platform::TObject* Object = nullptr;
+        platform::Integer Index = -1;
+    };
+    static std::size_t RecentSlot(const platform::TObject* AObject);
+
     std::vector<TLumoFieldItem> FList;
     platform::Integer FCount = 0;
+    mutable std::array<TRecentLookup, 16> FRecent{};
 };
 
 // ---- Index list --------------------------------------------------------------------------------

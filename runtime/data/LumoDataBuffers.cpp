@@ -285,7 +285,14 @@ void TLumoFieldList::Destroy() {
 // so the flag is tested before the call.
 Integer TLumoFieldList::IndexOfObject(TObject* AObject) const {
     if (!GetUpdated()) const_cast<TLumoFieldList*>(this)->Update();
-    return FindObject(AObject);
+    TRecentLookup& recent = FRecent[RecentSlot(AObject)];
+    if (recent.Object != AObject) recent = {AObject, FindObject(AObject)};
+    return recent.Index;
+}
+
+std::size_t TLumoFieldList::RecentSlot(const TObject* AObject) {
+    auto address = reinterpret_cast<std::uintptr_t>(AObject);
+    return ((address >> 4) ^ (address >> 9)) % std::tuple_size_v<decltype(FRecent)>;
 }
 
 Integer TLumoFieldList::FindObject(TObject* AObject) const {
@@ -307,6 +314,7 @@ Integer TLumoFieldList::FindObject(TObject* AObject) const {
 void TLumoFieldList::UpdateList() {
     inherited::UpdateList();
     FCount = TStringList::GetCount();  // the list is being rebuilt: no second rebuild
+    FRecent.fill({});
     FList.clear();
     FList.reserve(static_cast<std::size_t>(FCount));
     for (Integer i = 0; i < FCount; ++i) FList.push_back(TLumoFieldItem{IdentityOf(GetObjects(i)), i});
