@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace bench {
 

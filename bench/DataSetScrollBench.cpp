@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
-#include "tests/support/MemoryDataSet.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
+#include "support/MemoryDataSet.h"
 
 using namespace platform;
 

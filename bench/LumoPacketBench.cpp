@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "BenchRows.h"
-#include "platform/rtl/ZLib.h"
+#include "lumo/platform/rtl/ZLib.h"
 
 using namespace platform;
 using namespace lumo;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BenchRows.h"
-#include "platform/db/DataSource.h"
+#include "lumo/platform/db/DataSource.h"
 
 using namespace platform;
 using namespace lumo;

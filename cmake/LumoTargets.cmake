@@ -1,11 +1,38 @@
-# One shared library per folder of sources; every .cpp under the folder belongs to it.
+# The build tree's include root: <binary>/include/lumo/<folder> links to each library's source folder,
+# so that code inside and outside the project includes "lumo/platform/rtl/System.h" as it does from
+# an installed prefix, and nothing else of the source tree is reachable that way.
+set(LUMO_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
+
+# One shared library per folder of sources; every .cpp under the folder belongs to it and every .h is
+# installed under include/lumo/<folder>. The exported name drops the "Lumo" prefix: Lumo::Runtime.
 function(lumo_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_library(${name} SHARED ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  string(REGEX REPLACE "^Lumo" "" export_name ${name})
+  add_library(Lumo::${export_name} ALIAS ${name})
+  set_target_properties(${name} PROPERTIES
+    EXPORT_NAME ${export_name}
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
+    INSTALL_RPATH "$ORIGIN")
+  target_compile_features(${name} PUBLIC cxx_std_20)
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${LUMO_INCLUDE_ROOT}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${name} PUBLIC ${ARGN})
   # Calls inside a library may bind directly; nothing interposes the platform's own symbols.
   target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+
+  get_filename_component(source_dir ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  cmake_path(RELATIVE_PATH source_dir BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE folder)
+  set(link ${LUMO_INCLUDE_ROOT}/lumo/${folder})
+  cmake_path(GET link PARENT_PATH link_parent)
+  file(MAKE_DIRECTORY ${link_parent})
+  file(CREATE_LINK ${source_dir} ${link} SYMBOLIC)
+
+  install(TARGETS ${name} EXPORT LumoTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development COMPONENT Runtime)
+  install(DIRECTORY ${source_dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumo/${folder} COMPONENT Development
+    FILES_MATCHING PATTERN "*.h")
 endfunction()
 
 # One GoogleTest program per test folder; every .cpp under it is a test source.

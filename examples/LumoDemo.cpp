@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/DataSource.h"
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/Zip.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/db/DataSource.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Zip.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 using namespace lumo;

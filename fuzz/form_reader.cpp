@@ -4,8 +4,8 @@
 // reads past a buffer are what the fuzzer looks for.
 #include <cstring>
 
-#include "platform/rtl/Collections.h"
-#include "platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Filer.h"
 
 using namespace platform;
 

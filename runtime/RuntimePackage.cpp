@@ -1,9 +1,10 @@
 // The units of the run-time library, initialized in the package's unit order when it loads.
-#include "platform/rtl/Units.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/Units.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "lumo/runtime/samples/LumoPick.h"
 
 namespace lumo {
 
-LUMO_PACKAGE({"LumoData", InitializeLumoDataUnit, nullptr})
+LUMO_PACKAGE({"LumoData", InitializeLumoDataUnit, nullptr}, {"LumoPick", InitializeLumoPickUnit, nullptr})
 
 }  // namespace lumo

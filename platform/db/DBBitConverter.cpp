@@ -1,4 +1,4 @@
-#include "platform/db/DBBitConverter.h"
+#include "lumo/platform/db/DBBitConverter.h"
 
 #include <new>
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/db/DBTypes.h"
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/db/DBTypes.h"
+#include "lumo/platform/rtl/Variants.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/db/DBConsts.h"
+#include "lumo/platform/db/DBConsts.h"
 
-#include "platform/rtl/Components.h"
+#include "lumo/platform/rtl/Components.h"
 
 namespace platform {
 

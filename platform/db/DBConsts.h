@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

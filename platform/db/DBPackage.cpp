@@ -1,6 +1,6 @@
 // The units of the dataset framework library, run when the library loads.
-#include "platform/db/Fields.h"
-#include "platform/rtl/Units.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/Units.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/Sets.h"
-#include "platform/rtl/System.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Sets.h"
+#include "lumo/platform/rtl/System.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform {
 

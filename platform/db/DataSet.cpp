@@ -1,10 +1,10 @@
 // The dataset's life: construction, opening and closing, states, notices and their events.
-#include "platform/db/DataSet.h"
+#include "lumo/platform/db/DataSet.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/db/DataSource.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/Lists.h"
 
 namespace platform {
 
@@ -349,9 +349,9 @@ void TDataSet::SetFiltered(bool Value) { FFiltered = Value; }
 
 void TDataSet::SetFilterText(const String& Value) { FFilterText = Value; }
 
-bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) { return false; }
+bool TDataSet::Locate(const String&, const Variant&, TLocateOptions) { return false; }
 
-Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
+Variant TDataSet::Lookup(const String&, const Variant&, const String&) {
     return Null();
 }
 

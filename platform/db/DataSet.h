@@ -5,11 +5,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/db/DBConsts.h"
-#include "platform/db/DBTypes.h"
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Events.h"
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/db/DBConsts.h"
+#include "lumo/platform/db/DBTypes.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Events.h"
+#include "lumo/platform/rtl/Variants.h"
 
 namespace platform {
 
@@ -69,6 +69,8 @@ LUMO_EVENT(TFilterRecordEvent)
 // The dataset's field options: whether automatic fields join persistent ones.
 class TFieldOptions : public TPersistent {
     LUMO_CLASS(TFieldOptions, TPersistent)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     void Create(TDataSet* DataSet);
     void Assign(TPersistent* Source) override;
@@ -112,7 +114,7 @@ public:
     bool GetBof() const { return FBOF; }
     bool GetEof() const { return FEOF; }
     virtual Integer GetRecNo() { return -1; }
-    virtual void SetRecNo(Integer Value) {}
+    virtual void SetRecNo(Integer) {}
     virtual Integer GetRecordCount() { return -1; }
     void Refresh();
     virtual void Resync(TResyncMode Mode);
@@ -221,7 +223,7 @@ public:
     virtual TClass GetFieldClass(TFieldType FieldType);
     virtual void SetFieldProps(TField* Field, TFieldDef* FieldDef);
     virtual void SetFieldDefProps(TField* Field, TFieldDef* FieldDef);
-    virtual void DefChanged(TObject* Sender) {}
+    virtual void DefChanged(TObject*) {}
     // Builds the field definitions, through an information-only cursor when the cursor is closed.
     void InitFieldDefs();
     TRecordBuffer ActiveBuffer() const { return FBuffers.empty() ? nullptr : FBuffers[FActiveRecord]; }
@@ -269,8 +271,8 @@ protected:
     virtual TClass GetFieldListClass();
     virtual void CalculateFields(TRecordBuffer Buffer);
     virtual void GetCalcFields(TRecordBuffer Buffer);
-    virtual void ClearCalcFields(TRecordBuffer Buffer) {}
-    virtual void RefreshInternalCalcFields(TRecordBuffer Buffer) {}
+    virtual void ClearCalcFields(TRecordBuffer) {}
+    virtual void RefreshInternalCalcFields(TRecordBuffer) {}
     void CheckRequiredFields();
     void InitRecord(TRecordBuffer Buffer);
 
@@ -279,8 +281,8 @@ protected:
     virtual void FreeRecordBuffer(TRecordBuffer& Buffer) { Buffer = nullptr; }
     virtual Integer GetRecordSize() { return 0; }
     virtual TGetResult GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) = 0;
-    virtual void InternalInitRecord(TRecordBuffer Buffer) {}
-    virtual void InternalSetToRecord(TRecordBuffer Buffer) {}
+    virtual void InternalInitRecord(TRecordBuffer) {}
+    virtual void InternalSetToRecord(TRecordBuffer) {}
     virtual void InternalFirst() {}
     virtual void InternalLast() {}
     virtual void InternalOpen() = 0;
@@ -294,17 +296,17 @@ protected:
     virtual void InternalCancel() {}
     virtual void InternalDelete() {}
     virtual void InternalRefresh() {}
-    virtual void InternalAddRecord(TRecordBuffer Buffer, bool Append) {}
-    virtual void InternalAddRecord(void* Buffer, bool Append) {}
-    virtual void GetBookmarkData(TRecordBuffer Buffer, TBookmark& Data) {}
-    virtual void GetBookmarkData(TRecordBuffer Buffer, void* Data) {}
-    virtual void SetBookmarkData(TRecordBuffer Buffer, const TBookmark& Data) {}
-    virtual void SetBookmarkData(TRecordBuffer Buffer, const void* Data) {}
-    virtual TBookmarkFlag GetBookmarkFlag(TRecordBuffer Buffer) { return bfCurrent; }
-    virtual void SetBookmarkFlag(TRecordBuffer Buffer, TBookmarkFlag Value) {}
-    virtual void InternalGotoBookmark(const TBookmark& Bookmark) {}
-    virtual void InternalGotoBookmark(const void* Bookmark) {}
-    virtual bool FindRecord(bool Restart, bool GoForward) { return false; }
+    virtual void InternalAddRecord(TRecordBuffer, bool) {}
+    virtual void InternalAddRecord(void*, bool) {}
+    virtual void GetBookmarkData(TRecordBuffer, TBookmark&) {}
+    virtual void GetBookmarkData(TRecordBuffer, void*) {}
+    virtual void SetBookmarkData(TRecordBuffer, const TBookmark&) {}
+    virtual void SetBookmarkData(TRecordBuffer, const void*) {}
+    virtual TBookmarkFlag GetBookmarkFlag(TRecordBuffer) { return bfCurrent; }
+    virtual void SetBookmarkFlag(TRecordBuffer, TBookmarkFlag) {}
+    virtual void InternalGotoBookmark(const TBookmark&) {}
+    virtual void InternalGotoBookmark(const void*) {}
+    virtual bool FindRecord(bool, bool) { return false; }
 
     // ---- The cursor ----
     virtual void OpenCursor(bool InfoQuery);

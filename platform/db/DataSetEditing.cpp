@@ -1,8 +1,8 @@
 // The editing cycle: edit, insert, append, post, cancel and delete with their events and error
 // events.
-#include "platform/db/DataSet.h"
+#include "lumo/platform/db/DataSet.h"
 
-#include "platform/db/Fields.h"
+#include "lumo/platform/db/Fields.h"
 
 namespace platform {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/db/DBBitConverter.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/FMTBcd.h"
+#include "lumo/platform/db/DBBitConverter.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/FMTBcd.h"
 
 namespace platform {
 
@@ -173,7 +173,7 @@ bool TDataSet::GetFieldData(TField* Field, TValueBuffer& Buffer, bool NativeForm
     return present;
 }
 
-bool TDataSet::GetFieldData(TField* Field, void* Buffer) { return false; }
+bool TDataSet::GetFieldData(TField*, void*) { return false; }
 
 bool TDataSet::GetFieldData(TField* Field, void* Buffer, bool NativeFormat) {
     if (NativeFormat) return GetFieldData(Field, Buffer);
@@ -201,7 +201,7 @@ void TDataSet::SetFieldData(TField* Field, const TValueBuffer& Buffer, bool Nati
         SetFieldData(Field, static_cast<const void*>(PaddedNonNative(Field, Buffer).data()), false);
 }
 
-void TDataSet::SetFieldData(TField* Field, const void* Buffer) {}
+void TDataSet::SetFieldData(TField*, const void*) {}
 
 void TDataSet::SetFieldData(TField* Field, const void* Buffer, bool NativeFormat) {
     if (NativeFormat || Buffer == nullptr) {

@@ -1,9 +1,9 @@
 // The dataset's side of its fields: creating and binding them, finding them by name, calculated
 // and lookup values.
-#include "platform/db/DataSet.h"
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/Lists.h"
 
 namespace platform {
 
@@ -146,7 +146,7 @@ void TDataSet::DestroyFields() {
     }
 }
 
-void TDataSet::SetFieldProps(TField* Field, TFieldDef* FieldDef) {}
+void TDataSet::SetFieldProps(TField*, TFieldDef*) {}
 
 void TDataSet::SetFieldDefProps(TField* Field, TFieldDef* FieldDef) {
     FieldDef->SetDataType(Field->GetDataType());
@@ -220,6 +220,6 @@ void TDataSet::CalculateFields(TRecordBuffer Buffer) {
     DoOnCalcFields();
 }
 
-TStream* TDataSet::CreateBlobStream(TField* Field, TBlobStreamMode Mode) { return nullptr; }
+TStream* TDataSet::CreateBlobStream(TField*, TBlobStreamMode) { return nullptr; }
 
 }  // namespace platform

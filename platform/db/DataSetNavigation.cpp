@@ -1,8 +1,8 @@
 // The ring of record buffers and the cursor: fetching, scrolling, resynchronising, bookmarks.
 #include <algorithm>
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/DataSource.h"
 
 namespace platform {
 
@@ -333,8 +333,8 @@ void TDataSet::GotoBookmark(const TBookmark& Bookmark) {
     DoAfterScroll();
 }
 
-bool TDataSet::BookmarkValid(const TBookmark& Bookmark) { return false; }
+bool TDataSet::BookmarkValid(const TBookmark&) { return false; }
 
-Integer TDataSet::CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) { return 0; }
+Integer TDataSet::CompareBookmarks(const TBookmark&, const TBookmark&) { return 0; }
 
 }  // namespace platform

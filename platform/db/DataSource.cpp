@@ -1,9 +1,9 @@
-#include "platform/db/DataSource.h"
+#include "lumo/platform/db/DataSource.h"
 
 #include <algorithm>
 
-#include "platform/db/Fields.h"
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/Lists.h"
 
 namespace platform {
 

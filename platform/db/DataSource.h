@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/db/DataSet.h"
+#include "lumo/platform/db/DataSet.h"
 
 namespace platform {
 
@@ -90,11 +90,11 @@ protected:
     virtual void ActiveChanged() {}
     virtual void CheckBrowseMode() {}
     virtual void DataSetChanged() { RecordChanged(nullptr); }
-    virtual void DataSetScrolled(Integer Distance) { DataSetChanged(); }
+    virtual void DataSetScrolled(Integer) { DataSetChanged(); }
     virtual void EditingChanged() {}
-    virtual void FocusControl(TField** Field) {}
+    virtual void FocusControl(TField**) {}
     virtual void LayoutChanged() { DataSetChanged(); }
-    virtual void RecordChanged(TField* Field) {}
+    virtual void RecordChanged(TField*) {}
     virtual void UpdateData() {}
     virtual void DataEvent(TDataEvent Event, NativeInt Info);
     Integer GetFirstRecord() const { return FFirstRecord; }
@@ -135,6 +135,8 @@ public:
 // OnMasterDisable.
 class TMasterDataLink : public TDetailDataLink {
     LUMO_CLASS(TMasterDataLink, TDetailDataLink)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     void Create(TDataSet* ADataSet);
     void Destroy() override;

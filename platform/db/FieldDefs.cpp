@@ -1,6 +1,6 @@
-#include "platform/db/FieldDefs.h"
+#include "lumo/platform/db/FieldDefs.h"
 
-#include "platform/db/DataSet.h"
+#include "lumo/platform/db/DataSet.h"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 // object fields, and the flat list of all definitions by full name.
 #pragma once
 
-#include "platform/db/DBTypes.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/Collections.h"
+#include "lumo/platform/db/DBTypes.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/Collections.h"
 
 namespace platform {
 
@@ -27,6 +27,8 @@ private:
 // dataset's own update of the definitions mark it not updated and tell the dataset (DefChanged).
 class TDefCollection : public TOwnedCollection {
     LUMO_CLASS(TDefCollection, TOwnedCollection)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     void Create(TDataSet* ADataSet, TPersistent* AOwner, TClass AItemClass);
 
@@ -97,6 +99,8 @@ private:
 
 class TFieldDefs : public TDefCollection {
     LUMO_CLASS(TFieldDefs, TDefCollection)
+protected:
+    using inherited::Update;  // reintroduced
 public:
     // AOwner is the dataset, or the definition whose child definitions these are.
     void Create(TPersistent* AOwner);
@@ -123,6 +127,8 @@ private:
 // after their parent (named "Parent.Child"). Hidden columns are left out unless HiddenFields is set.
 class TFieldDefList : public TFlatList {
     LUMO_CLASS(TFieldDefList, TFlatList)
+protected:
+    using inherited::Find;  // reintroduced
 public:
     TFieldDef* FieldByName(const String& Name) { return static_cast<TFieldDef*>(FindItem(Name, true)); }
     TFieldDef* Find(const String& Name) { return static_cast<TFieldDef*>(FindItem(Name, false)); }

@@ -1,8 +1,8 @@
 // TField itself, the field collections and the field classes by type.
-#include "platform/db/Fields.h"
+#include "lumo/platform/db/Fields.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/db/FieldDefs.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/FieldDefs.h"
 
 namespace platform {
 

@@ -7,14 +7,14 @@
 #include <functional>
 #include <vector>
 
-#include "platform/db/DBBitConverter.h"
-#include "platform/db/DBConsts.h"
-#include "platform/db/DBTypes.h"
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Events.h"
-#include "platform/rtl/StringLists.h"
-#include "platform/rtl/TypInfo.h"
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/db/DBBitConverter.h"
+#include "lumo/platform/db/DBConsts.h"
+#include "lumo/platform/db/DBTypes.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Events.h"
+#include "lumo/platform/rtl/StringLists.h"
+#include "lumo/platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Variants.h"
 
 namespace platform {
 
@@ -63,7 +63,7 @@ public:
     // Runs OnValidate for a value about to be written; while it runs, the field reads as that value.
     void Validate(const TValueBuffer& Buffer);
     void Validate(const void* Buffer);
-    virtual void SetFieldType(TFieldType Value) {}
+    virtual void SetFieldType(TFieldType) {}
     virtual bool IsBlob() const { return false; }
     void FocusControl();
     // Reads the lookup value for the current record (the dataset calls it for lookup fields).
@@ -904,7 +904,7 @@ public:
 
 protected:
     void SetVarValue(const Variant& Value) override;
-    void CheckTypeSize(Integer Value) const override {}
+    void CheckTypeSize(Integer) const override {}
 
 private:
     void SetChildrenDataSet(TDataSet* Value);
@@ -964,6 +964,8 @@ private:
 // The fields of a dataset or of an object field, in order. Freeing the collection frees its fields.
 class TFields : public TObject {
     LUMO_CLASS(TFields, TObject)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     void Create(TDataSet* ADataSet);
     void Destroy() override;
@@ -1003,6 +1005,8 @@ private:
 // the first time the list is read after it was marked not updated.
 class TFlatList : public TStringList {
     LUMO_CLASS(TFlatList, TStringList)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     virtual void Create(TDataSet* ADataSet);
     void Update();
@@ -1027,6 +1031,8 @@ private:
 // after their parent.
 class TFieldList : public TFlatList {
     LUMO_CLASS(TFieldList, TFlatList)
+protected:
+    using inherited::Find;  // reintroduced
 public:
     TField* FieldByName(const String& Name) { return static_cast<TField*>(FindItem(Name, true)); }
     TField* Find(const String& Name) { return static_cast<TField*>(FindItem(Name, false)); }

@@ -1,7 +1,7 @@
 // Byte fields, blob fields over the dataset's blob stream, variant fields and interface fields.
-#include "platform/db/DataSet.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/Streams.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/Streams.h"
 
 namespace platform {
 

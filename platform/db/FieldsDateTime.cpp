@@ -1,6 +1,6 @@
 // Date, time and date-time fields, and SQL time-stamp fields.
-#include "platform/db/Fields.h"
-#include "platform/rtl/SqlTimSt.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/SqlTimSt.h"
 
 namespace platform {
 

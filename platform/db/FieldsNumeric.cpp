@@ -1,8 +1,8 @@
 // Numeric fields: integers of every width, large integers, floating-point, BCD and FMTBcd numbers.
 #include <cmath>
 
-#include "platform/db/Fields.h"
-#include "platform/rtl/FMTBcd.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/FMTBcd.h"
 
 namespace platform {
 

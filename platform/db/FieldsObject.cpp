@@ -1,7 +1,7 @@
 // Object fields (abstract data types and arrays) with their child fields, and dataset fields with
 // their nested datasets.
-#include "platform/db/DataSet.h"
-#include "platform/db/Fields.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/Fields.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 // The published properties of the field and definition classes, and their registration for
 // streaming by class name.
-#include "platform/db/DataSet.h"
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Text fields (ANSI and UTF-16), GUID fields and Boolean fields.
-#include "platform/db/Fields.h"
+#include "lumo/platform/db/Fields.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Collections.h"
 
 #include <string>
 
-#include "platform/rtl/Lists.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform {
 
@@ -39,7 +39,7 @@ void TCollectionItem::SetIndex(Integer Value) {
 
 String TCollectionItem::GetDisplayName() { return String(ClassName()); }
 
-void TCollectionItem::SetDisplayName(const String& Value) { Changed(false); }
+void TCollectionItem::SetDisplayName(const String&) { Changed(false); }
 
 String TCollectionItem::GetNamePath() {
     if (FCollection == nullptr) return String(ClassName());

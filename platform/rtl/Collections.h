@@ -1,7 +1,7 @@
 // Collections: ordered sets of items of one class, which belong to their collection.
 #pragma once
 
-#include "platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Persistent.h"
 
 namespace platform {
 
@@ -14,6 +14,8 @@ enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
 // freeing it takes it out of the collection.
 class TCollectionItem : public TPersistent {
     LUMO_CLASS(TCollectionItem, TPersistent)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     // Joins Collection, when given, as its last item and takes the collection's next ID.
     virtual void Create(TCollection* Collection);
@@ -51,6 +53,8 @@ private:
 // Items are freed with the collection. Bad indexes raise EListError "List index out of bounds (%d)".
 class TCollection : public TPersistent {
     LUMO_CLASS(TCollection, TPersistent)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     // ItemClass is TCollectionItem or a descendant; it is the class of every item.
     virtual void Create(TClass ItemClass);
@@ -88,11 +92,11 @@ protected:
     // Reports a change of the whole collection unless it is updating.
     void Changed();
     // After a change: of Item, or of the whole collection when Item is null.
-    virtual void Update(TCollectionItem* Item) {}
+    virtual void Update(TCollectionItem*) {}
     // An item joined (cnAdded), is leaving (cnExtracting) or is about to be freed (cnDeleting).
-    virtual void Notify(TCollectionItem* Item, TCollectionNotification Action) {}
+    virtual void Notify(TCollectionItem*, TCollectionNotification) {}
     // Called when an item joins; a descendant may name it.
-    virtual void SetItemName(TCollectionItem* Item) {}
+    virtual void SetItemName(TCollectionItem*) {}
 
 private:
     friend class TCollectionItem;
@@ -111,8 +115,9 @@ private:
 // A collection that knows its owner, for name paths and the designer.
 class TOwnedCollection : public TCollection {
     LUMO_CLASS(TOwnedCollection, TCollection)
+protected:
+    using inherited::Create;  // reintroduced
 public:
-    using TCollection::Create;
     virtual void Create(TPersistent* AOwner, TClass ItemClass);
 
     TPersistent* GetOwner() override { return FOwner; }

@@ -1,9 +1,9 @@
-#include "platform/rtl/Components.h"
+#include "lumo/platform/rtl/Components.h"
 
 #include <algorithm>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Lists.h"
 
 namespace platform {
 
@@ -213,7 +213,7 @@ std::vector<TClass>& RegisteredClasses() {
 
 void RegisterClass(TClass AClass) {
     auto& classes = RegisteredClasses();
-    for (TClass cls = AClass; cls != nullptr && !Contains(classes, cls); cls = cls->Parent) {
+    for (TClass cls = AClass; cls != nullptr && !Contains(classes, cls); cls = cls->Parent()) {
         if (GetClass(cls->ClassName()) != nullptr)
             throw EFilerError(Format("A class named %s already exists", {cls->ClassName()}));
         classes.push_back(cls);
@@ -237,6 +237,70 @@ TClass FindClass(std::string_view AClassName) {
     TClass cls = GetClass(AClassName);
     if (cls == nullptr) throw EClassNotFound(Format("Class %s not found", {AClassName}));
     return cls;
+}
+
+// ---- Palette registry
+
+namespace {
+
+struct TPalettePage {
+    String Name;
+    std::vector<TComponentClass> Classes;
+};
+
+std::vector<TPalettePage>& PalettePages() {
+    static std::vector<TPalettePage> pages;
+    return pages;
+}
+
+TPalettePage* FindPalettePage(std::string_view Name) {
+    for (TPalettePage& page : PalettePages())
+        if (SameText(page.Name, Name)) return &page;
+    return nullptr;
+}
+
+const TPalettePage* PageHolding(TComponentClass AClass) {
+    for (const TPalettePage& page : PalettePages())
+        if (Contains(page.Classes, AClass)) return &page;
+    return nullptr;
+}
+
+[[noreturn]] void RegistrationError(const String& Reason) {
+    throw EComponentError("Invalid component registration: " + Reason);
+}
+
+// Every check runs before anything is registered, so that a bad call leaves the palette as it was.
+void CheckRegistration(const String& Page, std::initializer_list<TComponentClass> ComponentClasses) {
+    if (Page.empty()) RegistrationError("the page has no name");
+    for (TComponentClass cls : ComponentClasses) {
+        if (cls == nullptr) RegistrationError(Format("a class for the page %s is missing", {Page}));
+        if (!cls->InheritsFrom(TComponent::ClassInfo()))
+            RegistrationError(Format("%s is not a component class", {cls->ClassName()}));
+        const TPalettePage* holder = PageHolding(cls);
+        if (holder != nullptr && !SameText(holder->Name, Page))
+            RegistrationError(Format("%s is already on the page %s", {cls->ClassName(), holder->Name}));
+    }
+}
+
+}  // namespace
+
+void RegisterComponents(const String& Page, std::initializer_list<TComponentClass> ComponentClasses) {
+    CheckRegistration(Page, ComponentClasses);
+    TPalettePage* page = FindPalettePage(Page);
+    if (page == nullptr) page = &PalettePages().emplace_back(TPalettePage{Page, {}});
+    for (TComponentClass cls : ComponentClasses)
+        if (!Contains(page->Classes, cls)) page->Classes.push_back(cls);
+}
+
+std::vector<String> GetPalettePages() {
+    std::vector<String> names;
+    for (const TPalettePage& page : PalettePages()) names.push_back(page.Name);
+    return names;
+}
+
+std::vector<TComponentClass> GetPaletteClasses(std::string_view Page) {
+    const TPalettePage* page = FindPalettePage(Page);
+    return page != nullptr ? page->Classes : std::vector<TComponentClass>{};
 }
 
 void InitializeComponents() {

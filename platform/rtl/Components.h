@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/rtl/Persistent.h"
-#include "platform/rtl/Rtti.h"
-#include "platform/rtl/Sets.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Rtti.h"
+#include "lumo/platform/rtl/Sets.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform {
 
@@ -43,6 +43,8 @@ using TGetChildProc = std::function<void(TComponent* Child)>;
 
 class TComponent : public TPersistent {
     LUMO_CLASS(TComponent, TPersistent)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     // Inserts the new component into AOwner's components when AOwner is set.
     virtual void Create(TComponent* AOwner);
@@ -93,10 +95,10 @@ public:
 
     // Streaming: the components written as children of this one, and the component that a
     // streamed component belongs to as a child.
-    virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root) {}
+    virtual void GetChildren(const TGetChildProc&, TComponent*) {}
     virtual TComponent* GetParentComponent() const { return nullptr; }
     virtual bool HasParent() const { return false; }
-    virtual void SetParentComponent(TComponent* Value) {}
+    virtual void SetParentComponent(TComponent*) {}
 
 protected:
     // Told of components inserted into or removed from the owner, and of components going that
@@ -112,7 +114,7 @@ protected:
     void SetInline(bool Value);
     virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
     virtual void ValidateContainer(TComponent* AComponent) { AComponent->ValidateInsert(this); }
-    virtual void ValidateInsert(TComponent* AComponent) {}
+    virtual void ValidateInsert(TComponent*) {}
 
     // Form streaming: the component's properties and children, read through TReader::ReadData and
     // written through TWriter::WriteData.
@@ -123,7 +125,7 @@ protected:
     // The parent given to the components read as children of this one.
     virtual TComponent* GetChildParent() { return this; }
     // Moves a child read from an inherited form to the position the form gives it.
-    virtual void SetChildOrder(TComponent* Child, Integer Order) {}
+    virtual void SetChildOrder(TComponent*, Integer) {}
 
 private:
     // Form streaming sets the reading and writing states.
@@ -154,6 +156,8 @@ inline constexpr Cardinal pidWin64 = 2;
 //     Published<TMyComponent>().ClassAttribute<ComponentPlatformsAttribute>(pidWin32 | pidWin64);
 class ComponentPlatformsAttribute : public TCustomAttribute {
     LUMO_CLASS(ComponentPlatformsAttribute, TCustomAttribute)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     void Create(Cardinal Platforms) {
         inherited::Create();
@@ -177,6 +181,18 @@ void UnRegisterClass(TClass AClass);
 // EClassNotFound "Class %s not found".
 TClass GetClass(std::string_view AClassName);
 TClass FindClass(std::string_view AClassName);
+
+// ---- Palette registry -----------------------------------------------------------------------------
+
+// The component palette that Register procedures fill and the design-time host reads: pages in the
+// order of their first registration, each with its classes in the order of the calls. Page names
+// match without case and keep the spelling of their first registration. A class already on the page
+// stays where it is; a missing class, one that is no component class, one on another page, or an
+// empty page name raises EComponentError, and nothing of that call is registered.
+void RegisterComponents(const String& Page, std::initializer_list<TComponentClass> ComponentClasses);
+std::vector<String> GetPalettePages();
+// The classes of a page in order; none for a page the palette does not have.
+std::vector<TComponentClass> GetPaletteClasses(std::string_view Page);
 
 // The unit's initialization: publishes TComponent's properties.
 void InitializeComponents();

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/FMTBcd.h"
+#include "lumo/platform/rtl/FMTBcd.h"
 
 #include <algorithm>
 #include <charconv>

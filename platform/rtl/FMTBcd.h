@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/rtl/Variants.h"
 
 namespace platform {
 

@@ -3,11 +3,11 @@
 
 #include <functional>
 
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Persistent.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform {
 
@@ -54,6 +54,8 @@ using TStreamProc = std::function<void(TStream* Stream)>;
 // Reads or writes a form stream through a buffer of its own.
 class TFiler : public TObject {
     LUMO_CLASS(TFiler, TObject)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     void Create(TStream* Stream, Integer BufSize = 4096);
 
@@ -160,6 +162,7 @@ private:
     };
 
     void ReadPropValue(TPersistent* Instance, PPropInfo PropInfo);
+    Integer ReadIntegerIdent(PTypeInfo IntegerType);
     void ReadMethodValue(TPersistent* Instance, PPropInfo PropInfo);
     void ReadObjectValue(TPersistent* Instance, PPropInfo PropInfo);
     void ReadCollection(TPersistent* Instance, PPropInfo PropInfo);

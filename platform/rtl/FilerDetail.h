@@ -1,7 +1,7 @@
 // Shared by the form-file sources only; not part of the unit's interface.
 #pragma once
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform::filer_detail {
 

@@ -2,9 +2,10 @@
 // event handlers bound by name.
 #include <algorithm>
 
-#include "platform/rtl/Collections.h"
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/FilerDetail.h"
+#include "lumo/platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/FilerDetail.h"
+#include "lumo/platform/rtl/IdentMaps.h"
 
 namespace platform {
 
@@ -202,13 +203,22 @@ Int64 TReader::ReadSet(PTypeInfo SetType) {
     return mask;
 }
 
+// An integer written by the name of a constant of its type (a colour as clRed).
+Integer TReader::ReadIntegerIdent(PTypeInfo IntegerType) {
+    String ident = ReadIdent();
+    TIdentToInt toInt = FindIdentToInt(IntegerType);
+    Integer value = 0;
+    if (toInt == nullptr || !toInt(ident, value)) ReadError("Invalid property value " + ident);
+    return value;
+}
+
 void TReader::ReadPropValue(TPersistent* Instance, PPropInfo PropInfo) {
     TTypeKind kind = PropInfo->PropType->Kind;
     if (!PropInfo->IsWritable() && !(kind == tkClass && NextValue() == vaCollection))
         ReadError("Property is read-only");
     switch (kind) {
     case tkInteger:
-        SetOrdProp(Instance, PropInfo, ReadInt64());
+        SetOrdProp(Instance, PropInfo, NextValue() == vaIdent ? ReadIntegerIdent(PropInfo->PropType) : ReadInt64());
         break;
     case tkChar:
     case tkWChar:

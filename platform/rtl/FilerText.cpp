@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/FilerDetail.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/FilerDetail.h"
 
 namespace platform {
 

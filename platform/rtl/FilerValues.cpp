@@ -2,7 +2,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Filer.h"
 
 namespace platform {
 

@@ -1,7 +1,8 @@
 // Writing components into form streams: component entries with their children, published
 // properties compared with their defaults or an ancestor, references and event handler names.
-#include "platform/rtl/Collections.h"
-#include "platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/IdentMaps.h"
 
 namespace platform {
 
@@ -18,6 +19,12 @@ bool IsStreamable(TPersistent* instance, PPropInfo info) {
     if (info->PropType->Kind != tkClass) return false;
     auto* component = dynamic_cast<TComponent*>(GetObjectProp(instance, info));
     return component != nullptr && component->GetComponentStyle().Contains(csSubComponent);
+}
+
+// The name of an integer constant of a type with registered names (a colour as clRed).
+bool IntegerIdent(PTypeInfo type, Int64 value, String& ident) {
+    TIntToIdent toIdent = FindIntToIdent(type);
+    return toIdent != nullptr && toIdent(static_cast<Integer>(value), ident);
 }
 
 std::vector<String> SetMembers(PTypeInfo setType, Int64 mask) {
@@ -186,6 +193,8 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo PropInfo) {
             WriteString(String(1, static_cast<char>(value)));
         else if (type->Kind == tkWChar)
             WriteChar(static_cast<Char>(value));
+        else if (String ident; type->Kind == tkInteger && IntegerIdent(type, value, ident))
+            WriteIdent(ident);
         else
             WriteInteger(value);
         return;

@@ -1,4 +1,4 @@
-#include "platform/rtl/Interfaces.h"
+#include "lumo/platform/rtl/Interfaces.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 

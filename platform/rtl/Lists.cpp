@@ -1,8 +1,8 @@
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Lists.h"
 
 #include <algorithm>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 
@@ -51,7 +51,7 @@ public:
     void Pack();
 
 protected:
-    virtual void Notify(void* Ptr, TListNotification Action) {}
+    virtual void Notify(void*, TListNotification) {}
 
 private:
     void CheckIndex(Integer Index) const;

@@ -1,6 +1,6 @@
-#include "platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Persistent.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

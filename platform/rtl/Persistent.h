@@ -1,7 +1,7 @@
 // Objects that can copy themselves from one another and stream their properties.
 #pragma once
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 
@@ -16,7 +16,7 @@ public:
     virtual String GetNamePath();
 
     // Called by form streaming to add properties that have no published property behind them.
-    virtual void DefineProperties(TFiler* Filer) {}
+    virtual void DefineProperties(TFiler*) {}
     virtual TPersistent* GetOwner() { return nullptr; }
 
 protected:

@@ -1,6 +1,6 @@
 // The run-time library's units, initialized when the library is loaded.
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Units.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Units.h"
 
 namespace platform {
 

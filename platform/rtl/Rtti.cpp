@@ -1,4 +1,4 @@
-#include "platform/rtl/Rtti.h"
+#include "lumo/platform/rtl/Rtti.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/SqlTimSt.h"
+#include "lumo/platform/rtl/SqlTimSt.h"
 
 #include <cmath>
 #include <ctime>

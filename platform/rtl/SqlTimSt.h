@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/rtl/Variants.h"
 
 namespace platform {
 

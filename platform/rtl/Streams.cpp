@@ -1,4 +1,4 @@
-#include "platform/rtl/Streams.h"
+#include "lumo/platform/rtl/Streams.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

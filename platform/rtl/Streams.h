@@ -1,7 +1,7 @@
 // Streams: the abstract stream, file streams and memory streams.
 #pragma once
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 
@@ -39,7 +39,7 @@ public:
     void SetPosition(Int64 Pos) { Seek(Pos, soBeginning); }
     virtual Int64 GetSize();
     // The base cannot change its size and does nothing.
-    virtual void SetSize(Int64 NewSize) {}
+    virtual void SetSize(Int64) {}
 };
 
 using THandle = int;  // a file descriptor
@@ -47,6 +47,8 @@ using THandle = int;  // a file descriptor
 // A stream over an open file handle that it does not own.
 class THandleStream : public TStream {
     LUMO_CLASS(THandleStream, TStream)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     virtual void Create(THandle AHandle);
 
@@ -68,6 +70,8 @@ protected:
 // "Cannot create file "%s". %s" or EFOpenError "Cannot open file "%s". %s" with the system's reason.
 class TFileStream : public THandleStream {
     LUMO_CLASS(TFileStream, THandleStream)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     virtual void Create(const String& AFileName, Word Mode);
     // Rights are the permission bits of a created file.

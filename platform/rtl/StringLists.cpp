@@ -1,13 +1,13 @@
-#include "platform/rtl/StringLists.h"
+#include "lumo/platform/rtl/StringLists.h"
 
 #include <algorithm>
 #include <string_view>
 #include <type_traits>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/Lists.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

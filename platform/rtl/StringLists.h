@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/rtl/Events.h"
-#include "platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Events.h"
+#include "lumo/platform/rtl/Persistent.h"
 
 namespace platform {
 
@@ -34,10 +34,10 @@ public:
     // The base replaces the line through Delete and InsertObject, keeping its object.
     virtual void SetStrings(Integer Index, const TText& S);
     // The base keeps no objects: null, and setting is ignored.
-    virtual TObject* GetObjects(Integer Index) const { return nullptr; }
-    virtual void SetObjects(Integer Index, TObject* AObject) {}
+    virtual TObject* GetObjects(Integer) const { return nullptr; }
+    virtual void SetObjects(Integer, TObject*) {}
     virtual Integer GetCapacity() const { return GetCount(); }
-    virtual void SetCapacity(Integer NewCapacity) {}
+    virtual void SetCapacity(Integer) {}
 
     // Return the new line's index.
     virtual Integer Add(const TText& S);
@@ -129,7 +129,7 @@ public:
 
 protected:
     // Told true when the first BeginUpdate starts an update, false when the last EndUpdate ends it.
-    virtual void SetUpdateState(bool Updating) {}
+    virtual void SetUpdateState(bool) {}
     Integer GetUpdateCount() const { return FUpdateCount; }
     // How lines are matched: without case by the user's locale in the base.
     virtual int CompareStrings(const TText& S1, const TText& S2) const;

@@ -1,4 +1,4 @@
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 

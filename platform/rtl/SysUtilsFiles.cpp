@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

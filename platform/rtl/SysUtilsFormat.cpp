@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Integers and Booleans as text.
 #include <limits>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

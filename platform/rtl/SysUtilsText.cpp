@@ -11,7 +11,7 @@
 #include <climits>
 #include <memory>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

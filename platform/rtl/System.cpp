@@ -1,6 +1,6 @@
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

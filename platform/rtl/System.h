@@ -92,9 +92,12 @@ using TClass = const TClassInfo*;
 // Extension slots of a metaclass record, filled by the reflection layer.
 struct TClassTypeData;
 
+// Every metaclass record is constant-initialised: the copies that a program and each library make of
+// a class's record are then identical from load time on, whichever compiler made them, and the
+// dynamic linker may bind every reference to any one of them.
 struct TClassInfo {
     const char* Name;
-    TClass Parent;
+    TClass (*ParentOf)();  // the parent's ClassInfo; null for TObject
     // Allocates an instance with its members default-initialised; the virtual Create runs afterwards.
     // Null for abstract classes.
     TObject* (*Allocate)();
@@ -102,8 +105,9 @@ struct TClassInfo {
     mutable TClassTypeData* TypeData = nullptr;
 
     std::string_view ClassName() const { return Name; }
+    TClass Parent() const { return ParentOf != nullptr ? ParentOf() : nullptr; }
     bool InheritsFrom(TClass ancestor) const {
-        for (TClass c = this; c != nullptr; c = c->Parent)
+        for (TClass c = this; c != nullptr; c = c->Parent())
             if (c == ancestor) return true;
         return false;
     }
@@ -120,13 +124,16 @@ constexpr TObject* (*AllocatorOf())() {
         return []() -> TObject* { return new T(); };
 }
 
-// Declares the metaclass of a class inside its body. Self names the class, Base its parent.
+// Declares the metaclass of a class inside its body. Self names the class, Base its parent; the
+// body goes on in a private section. A class whose method hides the inherited overloads of its name
+// (Delphi's reintroduce, mostly for Create) names them with a protected "using inherited::Create;":
+// callers still see only the new overloads, and the compiler knows the hiding is meant.
 #define LUMO_CLASS(Self, Base)                                                                       \
 public:                                                                                              \
     using inherited = Base;                                                                          \
     static ::platform::TClass ClassInfo() {                                                          \
-        static const ::platform::TClassInfo info{#Self, Base::ClassInfo(),                           \
-                                                 ::platform::AllocatorOf<Self>()};                   \
+        static constinit const ::platform::TClassInfo info{#Self, &Base::ClassInfo,                  \
+                                                           ::platform::AllocatorOf<Self>()};         \
         return &info;                                                                                \
     }                                                                                                \
     ::platform::TClass ClassType() const override { return ClassInfo(); }                            \
@@ -144,7 +151,7 @@ public:
     virtual ~TObject() = default;
 
     static TClass ClassInfo() {
-        static const TClassInfo info{"TObject", nullptr, AllocatorOf<TObject>()};
+        static constinit const TClassInfo info{"TObject", nullptr, AllocatorOf<TObject>()};
         return &info;
     }
     virtual TClass ClassType() const { return ClassInfo(); }

@@ -1,5 +1,5 @@
 // Type records of the platform's types, enumeration and set names.
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 #include <cfloat>
 #include <cmath>

@@ -44,12 +44,12 @@
 #include <variant>
 #include <vector>
 
-#include "platform/rtl/Events.h"
-#include "platform/rtl/Interfaces.h"
-#include "platform/rtl/Sets.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/System.h"
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/rtl/Events.h"
+#include "lumo/platform/rtl/Interfaces.h"
+#include "lumo/platform/rtl/Sets.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/System.h"
+#include "lumo/platform/rtl/Variants.h"
 
 namespace platform {
 

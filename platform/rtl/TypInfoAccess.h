@@ -1,7 +1,7 @@
 // Inside the reflection layer: reaching a property through its channel.
 #pragma once
 
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform::detail {
 

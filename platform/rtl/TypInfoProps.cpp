@@ -1,10 +1,10 @@
 // Published properties and methods: registration, lookup and the typed accessors.
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/rtl/TypInfoAccess.h"
+#include "lumo/platform/rtl/TypInfoAccess.h"
 
 namespace platform {
 
@@ -29,7 +29,7 @@ TClassTypeData& ClassTypeData(TClass cls) {
 // The classes from the root down to cls.
 std::vector<TClass> AncestryOf(TClass cls) {
     std::vector<TClass> chain;
-    for (TClass c = cls; c != nullptr; c = c->Parent) chain.push_back(c);
+    for (TClass c = cls; c != nullptr; c = c->Parent()) chain.push_back(c);
     std::reverse(chain.begin(), chain.end());
     return chain;
 }
@@ -199,7 +199,7 @@ TPropList GetPropList(TClass cls, TTypeKinds kinds) {
 TPropList GetPropList(const TObject* instance, TTypeKinds kinds) { return GetPropList(instance->ClassType(), kinds); }
 
 PPropInfo GetPropInfo(TClass cls, std::string_view name) {
-    for (TClass c = cls; c != nullptr; c = c->Parent) {
+    for (TClass c = cls; c != nullptr; c = c->Parent()) {
         if (c->TypeData == nullptr) continue;
         for (const auto& prop : c->TypeData->Properties)
             if (SameText(prop->Name, name)) return prop.get();
@@ -360,7 +360,7 @@ void SetVariantProp(TObject* Instance, const TPropRef& Prop, const Variant& Valu
 // ---- Published methods
 
 void* MethodAddress(TClass cls, std::string_view name) {
-    for (TClass c = cls; c != nullptr; c = c->Parent) {
+    for (TClass c = cls; c != nullptr; c = c->Parent()) {
         if (c->TypeData == nullptr) continue;
         for (const auto& method : c->TypeData->Methods)
             if (SameText(method->Name, name)) return method->Code;
@@ -369,7 +369,7 @@ void* MethodAddress(TClass cls, std::string_view name) {
 }
 
 String MethodName(TClass cls, const void* code) {
-    for (TClass c = cls; c != nullptr; c = c->Parent) {
+    for (TClass c = cls; c != nullptr; c = c->Parent()) {
         if (c->TypeData == nullptr) continue;
         for (const auto& method : c->TypeData->Methods)
             if (method->Code == code) return method->Name;

@@ -1,6 +1,6 @@
 // The generic property reader and writer, through variants.
-#include "platform/rtl/TypInfo.h"
-#include "platform/rtl/TypInfoAccess.h"
+#include "lumo/platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/TypInfoAccess.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/rtl/Units.h"
+#include "lumo/platform/rtl/Units.h"
 
 namespace platform {
 

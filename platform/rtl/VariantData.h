@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/rtl/Variants.h"
 
 namespace platform {
 

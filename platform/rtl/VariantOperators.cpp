@@ -2,8 +2,8 @@
 #include <array>
 #include <cmath>
 
-#include "platform/rtl/VariantData.h"
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/rtl/VariantData.h"
+#include "lumo/platform/rtl/Variants.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Storage, type tests, conversions and custom type registration of variants.
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/rtl/Variants.h"
 
 #include <array>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/rtl/VariantData.h"
+#include "lumo/platform/rtl/VariantData.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/rtl/Interfaces.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Interfaces.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

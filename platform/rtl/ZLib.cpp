@@ -1,4 +1,4 @@
-#include "platform/rtl/ZLib.h"
+#include "lumo/platform/rtl/ZLib.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 

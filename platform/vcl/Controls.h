@@ -1,7 +1,7 @@
 // Controls: the mouse cursor identifiers of the screen.
 #pragma once
 
-#include "platform/rtl/System.h"
+#include "lumo/platform/rtl/System.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/Forms.h"
+#include "lumo/platform/vcl/Forms.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,10 +1,10 @@
 // Forms: the screen and the application of a headless program.
 #pragma once
 
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Events.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Controls.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Events.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/vcl/Controls.h"
 
 namespace platform {
 

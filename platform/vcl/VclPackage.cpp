@@ -1,6 +1,7 @@
 // The units of the VCL library, run when the library loads.
-#include "platform/rtl/Units.h"
-#include "platform/vcl/Forms.h"
+#include "lumo/platform/rtl/Units.h"
+#include "lumo/platform/vcl/Forms.h"
+#include "lumo/platform/vcl/Graphics.h"
 
 namespace platform {
 
@@ -18,6 +19,6 @@ void FinalizeForms() {
 
 }  // namespace
 
-LUMO_PACKAGE({"Forms", InitializeForms, FinalizeForms})
+LUMO_PACKAGE({"Graphics", InitializeGraphics, FinalizeGraphics}, {"Forms", InitializeForms, FinalizeForms})
 
 }  // namespace platform

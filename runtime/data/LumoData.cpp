@@ -1,8 +1,8 @@
 // The dataset's life: construction and destruction, the record operations and capability tests,
 // the row count, opening and closing the cursor, and the reporting of exceptions.
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Lists.h"
 
 using namespace platform;
 

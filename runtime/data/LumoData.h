@@ -6,12 +6,12 @@
 #include <array>
 #include <vector>
 
-#include "platform/db/DataSet.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/StringLists.h"
+#include "lumo/platform/db/DataSet.h"
+#include "lumo/platform/db/DataSource.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/StringLists.h"
 
 namespace platform {
 class TFiler;
@@ -288,6 +288,8 @@ private:
 class TLumoIndexList : public platform::TObject {
     LUMO_CLASS(TLumoIndexList, platform::TObject)
 protected:
+    using inherited::Create;  // reintroduced
+protected:
     // 0 for the same row, which is never compared with itself; else the dataset's order.
     virtual platform::Integer Compare(platform::Integer Index1, platform::Integer Index2);
     // Grows in steps of 4 up to 32 slots, then in steps that double with every power of two.
@@ -342,6 +344,8 @@ private:
 // value is handed back to the record without converting its bytes.
 class TLumoBlobStream : public platform::TMemoryStream {
     LUMO_CLASS(TLumoBlobStream, platform::TMemoryStream)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     virtual void Create(platform::TBlobField* Field, platform::TBlobStreamMode Mode);
     // Writes the value back to the field when the stream was written to or truncated.
@@ -602,7 +606,7 @@ protected:
     bool FindRecord(bool Restart, bool GoForward) override;
 
     void CreateFields() override;
-    void DefChanged(platform::TObject* Sender) override { FStoreDefs = true; }
+    void DefChanged(platform::TObject*) override { FStoreDefs = true; }
     void InternalInitFieldDefs() override;
     void SetFieldProps(platform::TField* Field, platform::TFieldDef* FieldDef) override;
     platform::TDataSet* CreateNestedDataSet(platform::TDataSetField* DataSetField) override;
@@ -757,6 +761,104 @@ public:
     using TLumoCustomData::SetOnGetFieldData;
     using TLumoCustomData::SetOnInsertRecord;
     using TLumoCustomData::SetOnSetFieldData;
+};
+
+// ---- Published properties ----------------------------------------------------------------------
+
+// TDeleteRecordEvent is TInsertRecordEvent's C++ type; its properties name their own record.
+LUMO_NAMED_EVENT(TDeleteRecordEvent)
+
+// The published properties and events of the engine and the framework, each with its accessors,
+// default and stored rule, for every dataset class that publishes them: a class names the ones it
+// shows, in the order its form files list them.
+//
+//     TLumoPublished<TLumoData>().Active().AutoCalcFields().DataAssign();
+template <class C>
+class TLumoPublished {
+// A property read by GetName and written by SetName, with the modifiers of TPublished that follow.
+#define LUMO_DATA_PROPERTY(Name, ...)                                  \
+    TLumoPublished& Name() {                                           \
+        FTable.Property(#Name, &C::Get##Name, &C::Set##Name) __VA_ARGS__; \
+        return *this;                                                  \
+    }
+// A dataset event of the framework, a field of the dataset.
+#define LUMO_DATA_EVENT_FIELD(Name)                \
+    TLumoPublished& Name() {                       \
+        FTable.Property(#Name, &C::Name, &C::Name); \
+        return *this;                              \
+    }
+
+public:
+    LUMO_DATA_PROPERTY(Active, .Default(false))
+    LUMO_DATA_PROPERTY(AutoCalcFields, .Default(true))
+    LUMO_DATA_PROPERTY(DataAssign, .Stored(&C::IsDataAssignStored))
+    LUMO_DATA_PROPERTY(DataFormat)
+    LUMO_DATA_PROPERTY(DataPacket, .Stored(&C::IsDataPacketStored))
+    LUMO_DATA_PROPERTY(DataStorage, .Default(dsStrings))
+    LUMO_DATA_PROPERTY(DataSetField)
+    LUMO_DATA_PROPERTY(DetailFields, .Stored(&C::IsDetailFieldsStored))
+    LUMO_DATA_PROPERTY(DefaultWidth, .Default(30))
+    LUMO_DATA_PROPERTY(FieldDefs, .Stored(&C::GetStoreDefs))
+    LUMO_DATA_PROPERTY(FieldOptions)
+    LUMO_DATA_PROPERTY(FileName)
+    LUMO_DATA_PROPERTY(Filtered, .Default(false))
+    LUMO_DATA_PROPERTY(IndexFieldNames)
+    LUMO_DATA_PROPERTY(InternalCalcFieldNames, .Stored(&C::IsInternalCalcFieldNamesStored))
+    LUMO_DATA_PROPERTY(MasterFields)
+    TLumoPublished& MasterSource() {
+        FTable.Property("MasterSource", &C::GetDataSource, &C::SetDataSource);
+        return *this;
+    }
+    LUMO_DATA_PROPERTY(ObjectView, .Default(true))
+    LUMO_DATA_PROPERTY(ReadOnly, .Default(false))
+    LUMO_DATA_PROPERTY(Reversed, .Default(false))
+    LUMO_DATA_PROPERTY(Sorted, .Default(false))
+    LUMO_DATA_PROPERTY(StoreDefs, .Default(false))
+    LUMO_DATA_PROPERTY(ZipFileName)
+    LUMO_DATA_PROPERTY(ZipRetention, .Default(-1))
+
+    LUMO_DATA_EVENT_FIELD(AfterCancel)
+    LUMO_DATA_EVENT_FIELD(AfterClose)
+    LUMO_DATA_EVENT_FIELD(AfterDelete)
+    LUMO_DATA_EVENT_FIELD(AfterEdit)
+    LUMO_DATA_EVENT_FIELD(AfterInsert)
+    LUMO_DATA_EVENT_FIELD(AfterOpen)
+    LUMO_DATA_EVENT_FIELD(AfterPost)
+    LUMO_DATA_EVENT_FIELD(AfterRefresh)
+    LUMO_DATA_EVENT_FIELD(AfterScroll)
+    LUMO_DATA_EVENT_FIELD(BeforeCancel)
+    LUMO_DATA_EVENT_FIELD(BeforeClose)
+    LUMO_DATA_EVENT_FIELD(BeforeDelete)
+    LUMO_DATA_EVENT_FIELD(BeforeEdit)
+    LUMO_DATA_EVENT_FIELD(BeforeInsert)
+    LUMO_DATA_EVENT_FIELD(BeforeOpen)
+    LUMO_DATA_EVENT_FIELD(BeforePost)
+    LUMO_DATA_EVENT_FIELD(BeforeRefresh)
+    LUMO_DATA_EVENT_FIELD(BeforeScroll)
+    LUMO_DATA_EVENT_FIELD(OnCalcFields)
+    LUMO_DATA_EVENT_FIELD(OnDeleteError)
+    LUMO_DATA_EVENT_FIELD(OnEditError)
+    LUMO_DATA_EVENT_FIELD(OnFilterRecord)
+    LUMO_DATA_EVENT_FIELD(OnNewRecord)
+    LUMO_DATA_EVENT_FIELD(OnPostError)
+
+    // The record events, for the classes that make their accessors public.
+    LUMO_DATA_PROPERTY(OnCompareRecords)
+    LUMO_DATA_PROPERTY(OnCountRecords)
+    LUMO_DATA_PROPERTY(OnCreateNested)
+    TLumoPublished& OnDeleteRecord() {
+        FTable.Property("OnDeleteRecord", TypeInfoTDeleteRecordEvent(), &C::GetOnDeleteRecord, &C::SetOnDeleteRecord);
+        return *this;
+    }
+    LUMO_DATA_PROPERTY(OnGetFieldData)
+    LUMO_DATA_PROPERTY(OnInsertRecord)
+    LUMO_DATA_PROPERTY(OnSetFieldData)
+
+#undef LUMO_DATA_PROPERTY
+#undef LUMO_DATA_EVENT_FIELD
+
+private:
+    platform::TPublished<C> FTable;
 };
 
 // The unit's initialization: publishes the properties of TLumoData and registers it for streaming.

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/db/Fields.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo {
 

@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 

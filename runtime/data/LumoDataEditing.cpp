@@ -1,7 +1,7 @@
 // Editing: a post writes the record into the source through the record operations, a failed
 // insert is taken out of the source again, a delete reaches the source.
-#include "platform/rtl/Lists.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 

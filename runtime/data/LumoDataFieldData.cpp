@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/rtl/FMTBcd.h"
-#include "platform/rtl/Lists.h"
-#include "platform/rtl/SqlTimSt.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/FMTBcd.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/SqlTimSt.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 

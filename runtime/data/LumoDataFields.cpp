@@ -1,7 +1,7 @@
 // Fields and field definitions: definitions from a parent's dataset field or from persistent
 // fields, internal calculated definitions, the post-processing of created fields, fields added in
 // code, and nested datasets.
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 // Packet files and ZIP archives: the file a dataset loads when it opens and saves when it closes.
-#include "platform/rtl/SysUtils.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 

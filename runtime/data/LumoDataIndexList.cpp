@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo {
 

@@ -1,6 +1,6 @@
 // Row tests and searches: the Filtered switch, the find operations, and Locate and Lookup, which run
 // the ordinary record fetch with the locate filter step switched on.
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo {
 

@@ -1,6 +1,6 @@
 // Master-detail linking: the detail remembers the master's key values and filters the source rows
 // by them in the record fetch; the master data link reports the master's moves and changes.
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo {
 
@@ -81,14 +81,14 @@ void TLumoCustomData::DetailFilter(bool& Accept) {
 // ---- The link's handlers -------------------------------------------------------------------------
 
 // Unchanged key values leave the detail on its row.
-void TLumoCustomData::MasterChanged(TObject* Sender) {
+void TLumoCustomData::MasterChanged(TObject*) {
     if (!GetActive()) return;
     CheckBrowseMode();
     if (MasterDetail(true)) First();
 }
 
 // No activity test: on a closed dataset the browse-mode check raises the closed-dataset error.
-void TLumoCustomData::MasterDisabled(TObject* Sender) {
+void TLumoCustomData::MasterDisabled(TObject*) {
     CheckBrowseMode();
     if (MasterDetail(false)) Refresh();
 }

@@ -2,11 +2,11 @@
 // and ZIP archive entries, and the dataset's factories and properties for them.
 #include <cstdlib>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/ZLib.h"
-#include "platform/rtl/Zip.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/ZLib.h"
+#include "lumo/platform/rtl/Zip.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 

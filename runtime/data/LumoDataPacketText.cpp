@@ -4,10 +4,10 @@
 #include <exception>
 #include <string_view>
 
-#include "platform/db/DBConsts.h"
-#include "platform/rtl/Lists.h"
-#include "platform/vcl/Forms.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/db/DBConsts.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/vcl/Forms.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 
@@ -391,7 +391,7 @@ void TLumoCustomData::AssignDataPacket(TDataSet* DataSet) {
 
 void TLumoCustomData::SaveToDataPacket(TDataSet* DataSet) { AssignDataPacket(DataSet); }
 
-void TLumoCustomData::LoadFromDataSet(TDataSet* DataSet, bool Append) {
+void TLumoCustomData::LoadFromDataSet(TDataSet* DataSet, bool) {
     AssignDataSet(DataSet, false);
     if (KeepsPacketText()) SaveDataPacket(false);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/rtl/Lists.h"
-#include "runtime/data/LumoData.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo {
 

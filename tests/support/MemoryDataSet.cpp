@@ -1,10 +1,10 @@
-#include "tests/support/MemoryDataSet.h"
+#include "support/MemoryDataSet.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
 
 namespace platform::test {
 

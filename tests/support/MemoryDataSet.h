@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/db/DataSet.h"
+#include "lumo/platform/db/DataSet.h"
 
 namespace platform::test {
 

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "DataSetFixture.h"
-#include "platform/db/DBBitConverter.h"
-#include "platform/rtl/FMTBcd.h"
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/db/DBBitConverter.h"
+#include "lumo/platform/rtl/FMTBcd.h"
+#include "lumo/platform/rtl/Lists.h"
 
 using namespace platform;
 using namespace platform::test;

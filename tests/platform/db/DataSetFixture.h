@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/DataSource.h"
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
-#include "tests/support/MemoryDataSet.h"
+#include "lumo/platform/db/DataSource.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
+#include "support/MemoryDataSet.h"
 
 namespace platform::test {
 

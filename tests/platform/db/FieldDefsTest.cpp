@@ -2,12 +2,12 @@
 // lists and the byte converter's variants.
 #include <gtest/gtest.h>
 
-#include "platform/db/DBBitConverter.h"
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/StringLists.h"
-#include "platform/rtl/TypInfo.h"
-#include "tests/support/MemoryDataSet.h"
+#include "lumo/platform/db/DBBitConverter.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/StringLists.h"
+#include "lumo/platform/rtl/TypInfo.h"
+#include "support/MemoryDataSet.h"
 
 namespace platform::test {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "platform/db/FieldDefs.h"
-#include "platform/db/Fields.h"
-#include "platform/rtl/FMTBcd.h"
-#include "tests/support/MemoryDataSet.h"
+#include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/db/Fields.h"
+#include "lumo/platform/rtl/FMTBcd.h"
+#include "support/MemoryDataSet.h"
 
 namespace platform::test {
 namespace {

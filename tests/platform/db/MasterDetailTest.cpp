@@ -1,5 +1,5 @@
 #include "DataSetFixture.h"
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Lists.h"
 
 using namespace platform;
 using namespace platform::test;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Collections.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Collections.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Components.h"
+#include "lumo/platform/rtl/Components.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // The message of the conversion error that an action raises, for tables of bad input.
 #pragma once
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform::test {
 

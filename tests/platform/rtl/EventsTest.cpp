@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/rtl/Events.h"
+#include "lumo/platform/rtl/Events.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/FMTBcd.h"
+#include "lumo/platform/rtl/FMTBcd.h"
 
 using namespace platform;
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/rtl/Collections.h"
-#include "platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Filer.h"
 
 using namespace platform;
 
@@ -61,7 +61,7 @@ public:
         inherited::Destroy();
     }
 
-    void HandleChange(TObject* Sender) { ++FChanges; }
+    void HandleChange(TObject*) { ++FChanges; }
 
     // The published properties; called once.
     static void Publish() {
@@ -140,7 +140,7 @@ protected:
             },
             !FStorage.empty());
     }
-    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override {
+    void GetChildren(const TGetChildProc& Proc, TComponent*) override {
         for (Integer i = 0; i < GetComponentCount(); ++i)
             if (!GetComponents(i)->GetComponentStyle().Contains(csSubComponent)) Proc(GetComponents(i));
     }

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/rtl/Filer.h"
+#include "lumo/platform/rtl/Filer.h"
 
 using namespace platform;
 

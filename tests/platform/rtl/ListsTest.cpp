@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Lists.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 using namespace platform;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/Units.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Units.h"
 
 using namespace platform;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Components.h"
-#include "platform/rtl/Rtti.h"
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/rtl/Rtti.h"
 
 using namespace platform;
 
@@ -13,6 +13,8 @@ namespace {
 // Two attributes of the kind applications put on properties.
 class SizeAttribute : public TCustomAttribute {
     LUMO_CLASS(SizeAttribute, TCustomAttribute)
+protected:
+    using inherited::Create;  // reintroduced
 public:
     void Create(Integer value) {
         inherited::Create();

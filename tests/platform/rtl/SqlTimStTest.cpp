@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/rtl/SqlTimSt.h"
+#include "lumo/platform/rtl/SqlTimSt.h"
 
 using namespace platform;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 using namespace platform;
 

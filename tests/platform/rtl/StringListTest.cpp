@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Filer.h"
-#include "platform/rtl/StringLists.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/rtl/StringLists.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 using namespace platform;
 
@@ -47,8 +47,8 @@ public:
 
 struct TChangeLog {
     std::vector<std::string> Events;
-    void Changing(TObject* Sender) { Events.push_back("changing"); }
-    void Changed(TObject* Sender) { Events.push_back("changed"); }
+    void Changing(TObject*) { Events.push_back("changing"); }
+    void Changed(TObject*) { Events.push_back("changed"); }
 };
 
 // Keeps what DefineProperties hands the filer.

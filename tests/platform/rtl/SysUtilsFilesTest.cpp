@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 using namespace platform;
 

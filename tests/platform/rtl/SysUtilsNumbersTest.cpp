@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ConvertErrorOf.h"
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 using namespace platform;
 using platform::test::ErrorOf;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 using namespace platform;
 

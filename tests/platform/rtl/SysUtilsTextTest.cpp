@@ -5,7 +5,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 using namespace platform;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Persistent.h"
-#include "platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 using namespace platform;
 
@@ -69,7 +69,7 @@ public:
     bool IsTitleStored() const { return !Title.empty(); }
 
     void Ping(TObject* Sender) { Pinged.push_back(Sender); }
-    void Rename(TObject* Sender, String& Name) {}
+    void Rename(TObject*, String&) {}
     std::vector<TObject*> Pinged;
 };
 
@@ -79,7 +79,7 @@ class TPen : public TPersistent {
 public:
     TShadeEvent OnShade;
     TTintEvent OnTint;
-    void Shaded(TObject* Sender, TShade Shade) { Shades.push_back(Shade); }
+    void Shaded(TObject*, TShade Shade) { Shades.push_back(Shade); }
     std::vector<TShade> Shades;
 };
 

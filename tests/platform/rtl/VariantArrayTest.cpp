@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/rtl/Variants.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/Variants.h"
+#include "lumo/platform/rtl/Variants.h"
 
 using namespace platform;
 
@@ -110,7 +110,8 @@ TEST(VariantStorage, CopiesKeepTheirValuesWhenTheOriginalChanges) {
     Variant copy = text;
     text = 5;
     EXPECT_EQ(copy.AsString(), "first");
-    copy = copy; // self-assignment keeps the value
+    const Variant& same = copy;
+    copy = same;  // self-assignment keeps the value
     EXPECT_EQ(copy.AsString(), "first");
     copy = std::move(text);
     EXPECT_EQ(copy.AsInteger(), 5);

@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/ZLib.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/ZLib.h"
 
 using namespace platform;
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/rtl/SysUtils.h"
-#include "platform/rtl/Zip.h"
+#include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Zip.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

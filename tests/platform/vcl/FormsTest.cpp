@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/vcl/Forms.h"
+#include "lumo/platform/vcl/Forms.h"
 
 using namespace platform;
 

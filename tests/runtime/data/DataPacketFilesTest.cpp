@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/db/DBConsts.h"
-#include "platform/rtl/Zip.h"
-#include "runtime/data/LumoData.h"
-#include "tests/runtime/data/DataPacketFixture.h"
-#include "tests/runtime/data/LumoDataFixture.h"
+#include "lumo/platform/db/DBConsts.h"
+#include "lumo/platform/rtl/Zip.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "DataPacketFixture.h"
+#include "LumoDataFixture.h"
 
 using namespace platform;
 using namespace lumo;

@@ -1,4 +1,4 @@
-#include "tests/runtime/data/DataPacketFixture.h"
+#include "DataPacketFixture.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/SysUtils.h"
 
 namespace lumo::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "runtime/data/LumoData.h"
-#include "tests/runtime/data/DataPacketFixture.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "DataPacketFixture.h"
 
 using namespace platform;
 using namespace lumo;

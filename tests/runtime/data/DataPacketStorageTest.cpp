@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/ZLib.h"
-#include "runtime/data/LumoData.h"
-#include "tests/runtime/data/DataPacketFixture.h"
+#include "lumo/platform/rtl/Streams.h"
+#include "lumo/platform/rtl/ZLib.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "DataPacketFixture.h"
 
 using namespace platform;
 using namespace lumo;

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "platform/rtl/Filer.h"
-#include "runtime/data/LumoData.h"
-#include "tests/runtime/data/DataPacketFixture.h"
-#include "tests/runtime/data/LumoDataFixture.h"
+#include "lumo/platform/rtl/Filer.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "DataPacketFixture.h"
+#include "LumoDataFixture.h"
 
 using namespace platform;
 using namespace lumo;

@@ -4,12 +4,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "platform/db/DBConsts.h"
-#include "platform/rtl/Lists.h"
-#include "platform/vcl/Forms.h"
-#include "runtime/data/LumoData.h"
-#include "tests/runtime/data/DataPacketFixture.h"
-#include "tests/runtime/data/LumoDataFixture.h"
+#include "lumo/platform/db/DBConsts.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/vcl/Forms.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "DataPacketFixture.h"
+#include "LumoDataFixture.h"
 
 using namespace platform;
 using namespace lumo;

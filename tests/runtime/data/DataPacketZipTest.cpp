@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/rtl/Zip.h"
-#include "runtime/data/LumoData.h"
-#include "tests/runtime/data/DataPacketFixture.h"
+#include "lumo/platform/rtl/Zip.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "DataPacketFixture.h"
 
 using namespace platform;
 using namespace lumo;

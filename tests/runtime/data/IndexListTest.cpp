@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 using namespace platform;
 using namespace lumo;

@@ -1,7 +1,7 @@
 // Record buffers as caches, the cursor in view order, the filter loop, bookmarks, and the field list.
 #include "LumoDataFixture.h"
 
-#include "platform/db/DataSource.h"
+#include "lumo/platform/db/DataSource.h"
 
 namespace lumo::test {
 namespace {

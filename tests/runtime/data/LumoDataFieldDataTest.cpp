@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/rtl/FMTBcd.h"
-#include "platform/rtl/SqlTimSt.h"
+#include "lumo/platform/rtl/FMTBcd.h"
+#include "lumo/platform/rtl/SqlTimSt.h"
 
 namespace lumo::test {
 namespace {
@@ -283,7 +283,7 @@ TEST(LumoDataFieldData, WritesAreRefusedOutsideEditingAndOnReadOnlyFields) {
 TEST(LumoDataFieldData, ReadOnlyFieldsCanBeWrittenWhileFiltering) {
     TOneField one(ftInteger, 0, 5);
     one.Field()->SetReadOnly(true);
-    auto rewrite = [](TDataSet* DataSet, bool& Accept) { DataSet->FieldByName("F")->SetAsInteger(9); };
+    auto rewrite = [](TDataSet* DataSet, bool&) { DataSet->FieldByName("F")->SetAsInteger(9); };
     one.Data()->OnFilterRecord = HandlerOf(rewrite);
     THookScope hook;
     one.Data()->SetFiltered(true);

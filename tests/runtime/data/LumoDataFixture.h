@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo::test {
 

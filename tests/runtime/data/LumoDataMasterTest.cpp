@@ -2,7 +2,7 @@
 #include "LumoDataFixture.h"
 #include "LumoDataViewOrder.h"
 
-#include "platform/db/DataSource.h"
+#include "lumo/platform/db/DataSource.h"
 
 namespace lumo::test {
 namespace {

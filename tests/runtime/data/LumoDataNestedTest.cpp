@@ -2,7 +2,7 @@
 // the parent's current row, and it has none while the parent inserts one.
 #include "LumoDataFixture.h"
 
-#include "platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Lists.h"
 
 namespace lumo::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "runtime/data/LumoData.h"
+#include "lumo/runtime/data/LumoData.h"
 
 namespace lumo::test {
 
