@@ -100,6 +100,17 @@ TData* MakeBenchData(TBenchTable& Table) {
     return data;
 }
 
+// The four fields of an open dataset made by MakeBenchData.
+struct TBenchFields {
+    explicit TBenchFields(TDataSet* Data)
+        : Id(Data->FieldByName("Id")), Name(Data->FieldByName("Name")), Amount(Data->FieldByName("Amount")),
+          BirthDate(Data->FieldByName("BirthDate")) {}
+    TField* Id;
+    TField* Name;
+    TField* Amount;
+    TField* BirthDate;
+};
+
 // One object per kind and row count, made at first use and shared by a figure and its baselines,
 // so that they all read the same memory: where the allocator happened to put the texts changes the
 // time of a sort more than the engine does.

@@ -28,13 +28,11 @@ void LumoScrollRead(benchmark::State& state, Integer Count) {
     TLumoData* data = MakeBenchData(table);
     for (auto _ : state) {
         data->Open();
-        TField* id = data->FieldByName("Id");
-        TField* name = data->FieldByName("Name");
-        TField* amount = data->FieldByName("Amount");
-        TField* birthDate = data->FieldByName("BirthDate");
+        TBenchFields fields(data);
         Double sum = 0;
         for (; !data->GetEof(); data->Next())
-            sum += Fold(id->GetAsInteger(), name->GetAsString(), amount->GetAsFloat(), birthDate->GetAsDateTime());
+            sum += Fold(fields.Id->GetAsInteger(), fields.Name->GetAsString(), fields.Amount->GetAsFloat(),
+                        fields.BirthDate->GetAsDateTime());
         benchmark::DoNotOptimize(sum);
     }
     data->Free();
@@ -45,18 +43,15 @@ void HandlersScrollRead(benchmark::State& state, Integer Count) {
     TBenchTable& table = Shared<TScrollRows>(Count).Table;
     TLumoData* data = MakeBenchData(table);
     data->Open();
-    TField* id = data->FieldByName("Id");
-    TField* name = data->FieldByName("Name");
-    TField* amount = data->FieldByName("Amount");
-    TField* birthDate = data->FieldByName("BirthDate");
+    TBenchFields fields(data);
     for (auto _ : state) {
         Double sum = 0;
         for (Integer i = 0; i < Count; ++i) {
             Variant idValue, nameValue, amountValue, dayValue;
-            table.Get(data, i, id, idValue);
-            table.Get(data, i, name, nameValue);
-            table.Get(data, i, amount, amountValue);
-            table.Get(data, i, birthDate, dayValue);
+            table.Get(data, i, fields.Id, idValue);
+            table.Get(data, i, fields.Name, nameValue);
+            table.Get(data, i, fields.Amount, amountValue);
+            table.Get(data, i, fields.BirthDate, dayValue);
             sum += Fold(idValue.AsInteger(), nameValue.AsString(), amountValue.AsDouble(), dayValue.AsDateTime());
         }
         benchmark::DoNotOptimize(sum);
@@ -70,17 +65,14 @@ void LumoAppendPost(benchmark::State& state, Integer Count) {
     table.Rows.reserve(source.size());
     TLumoData* data = MakeBenchData(table);
     data->Open();
-    TField* id = data->FieldByName("Id");
-    TField* name = data->FieldByName("Name");
-    TField* amount = data->FieldByName("Amount");
-    TField* birthDate = data->FieldByName("BirthDate");
+    TBenchFields fields(data);
     for (auto _ : state) {
         for (const TBenchRow& row : source) {
             data->Append();
-            id->SetAsInteger(row.Id);
-            name->SetAsString(row.Name);
-            amount->SetAsFloat(row.Amount);
-            birthDate->SetAsDateTime(row.BirthDate);
+            fields.Id->SetAsInteger(row.Id);
+            fields.Name->SetAsString(row.Name);
+            fields.Amount->SetAsFloat(row.Amount);
+            fields.BirthDate->SetAsDateTime(row.BirthDate);
             data->Post();
         }
         benchmark::DoNotOptimize(table.Rows.data());
@@ -95,20 +87,17 @@ void HandlersAppendPost(benchmark::State& state, Integer Count) {
     TBenchTable fieldTable;
     TLumoData* data = MakeBenchData(fieldTable);
     data->Open();
-    TField* id = data->FieldByName("Id");
-    TField* name = data->FieldByName("Name");
-    TField* amount = data->FieldByName("Amount");
-    TField* birthDate = data->FieldByName("BirthDate");
+    TBenchFields fields(data);
     TBenchTable table;
     table.Rows.reserve(source.size());
     for (auto _ : state) {
         Integer i = 0;
         for (const TBenchRow& row : source) {
             table.Insert(data, i);
-            table.Set(data, i, id, Variant(row.Id));
-            table.Set(data, i, name, Variant(UTF8ToAnsi(row.Name)));
-            table.Set(data, i, amount, Variant(row.Amount));
-            table.Set(data, i, birthDate, VarFromDateTime(row.BirthDate));
+            table.Set(data, i, fields.Id, Variant(row.Id));
+            table.Set(data, i, fields.Name, Variant(UTF8ToAnsi(row.Name)));
+            table.Set(data, i, fields.Amount, Variant(row.Amount));
+            table.Set(data, i, fields.BirthDate, VarFromDateTime(row.BirthDate));
             ++i;
         }
         benchmark::DoNotOptimize(table.Rows.data());

@@ -670,6 +670,8 @@ private:
     platform::Variant& FieldSlot(platform::TRecordBuffer Buffer, platform::TField* Field);
     platform::Integer SlotCount() const;
     void ClearSlots(platform::TRecordBuffer Buffer, const platform::Variant& Value);
+    // The buffer becomes row Number of the view, with no value fetched yet: what every fetch does.
+    void StampRecord(platform::TRecordBuffer Buffer, platform::Integer Number);
     bool IsParentOrMasterWithoutRow();
     bool ReadField(platform::TField* Field, void* Buffer, platform::TValueBuffer* Bytes, bool NativeFormat);
     void WriteField(platform::TField* Field, const void* Buffer, const platform::TValueBuffer* Bytes,
@@ -682,6 +684,9 @@ private:
     void ResolveKeyFields(const platform::String& FieldNames, TLumoKeyFields& Keys);
     // The tested row's values of resolved key fields, shaped as GetFieldValue gives them.
     static platform::Variant KeyFieldValues(const TLumoKeyFields& Keys);
+    // Locate by one key field without the filter loop, where nothing but the key needs the rows.
+    bool ScansKeyValues();
+    bool ScanKeyValues();
     // Packet text and files.
     platform::String HeaderLine(platform::TList* Fields);
     platform::String RowLine(platform::TList* Fields);

@@ -152,15 +152,19 @@ TGetResult TLumoCustomData::InternalGetRecord(TRecordBuffer Buffer, TGetMode Get
         if (GetMode == gmPrior) --number;
         if (number < 0) return grBOF;
         if (number >= GetRecordCount()) return grEOF;
-        SetRecordNumber(number);
-        HeaderOf(Buffer) = TLumoRecordHeader{number, bfCurrent};
-        ClearSlots(Buffer, Variant());
-        GetCalcFields(Buffer);
+        StampRecord(Buffer, number);
         return grOK;
     } catch (...) {
         if (DoCheck) throw;
         return grError;
     }
+}
+
+void TLumoCustomData::StampRecord(TRecordBuffer Buffer, Integer Number) {
+    SetRecordNumber(Number);
+    HeaderOf(Buffer) = TLumoRecordHeader{Number, bfCurrent};
+    ClearSlots(Buffer, Variant());
+    GetCalcFields(Buffer);
 }
 
 void TLumoCustomData::InternalSetToRecord(TRecordBuffer Buffer) { SetRecordNumber(HeaderOf(Buffer).RecordNumber); }
