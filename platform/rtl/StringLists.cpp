@@ -427,7 +427,10 @@ void TStringsOf<Text>::SetCommaText(const TText& Value) {
 template <class Text>
 typename TStringsOf<Text>::TText TStringsOf<Text>::GetText() const {
     TText result;
-    for (Integer i = 0, count = GetCount(); i < count; ++i) result += GetStrings(i) + FLineBreak;
+    for (Integer i = 0, count = GetCount(); i < count; ++i) {
+        result += GetStrings(i);
+        result += FLineBreak;
+    }
     return result;
 }
 
@@ -474,8 +477,11 @@ void TStringsOf<Text>::LoadFromFile(const String& FileName) {
 
 template <class Text>
 void TStringsOf<Text>::SaveToStream(TStream* Stream) {
-    String bytes = FWriteBOM ? String(PreambleOf(FEncoding)) : String();
-    bytes += EncodeText(GetText(), FEncoding);
+    if (FWriteBOM) {
+        String preamble(PreambleOf(FEncoding));
+        Stream->WriteBuffer(preamble.data(), static_cast<NativeInt>(preamble.size()));
+    }
+    String bytes = EncodeText(GetText(), FEncoding);
     Stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
 }
 
