@@ -98,9 +98,12 @@ S DecodeText(std::string_view bytes, TTextEncoding encoding) {
     return Traits::FromAnsi(bytes);
 }
 
+// UTF-8 text that the encoding keeps as it is goes on without a copy.
 template <class S>
-String EncodeText(const S& text, TTextEncoding encoding) {
+String EncodeText(S text, TTextEncoding encoding) {
     using Traits = TTextTraits<S>;
+    if constexpr (std::is_same_v<S, String>)
+        if (encoding == teUTF8 || (encoding == teAnsi && IsAnsiAsIs(text))) return text;
     switch (encoding) {
         case teUTF8: return Traits::ToUTF8(text);
         case teUnicode: return BytesFromUTF16(Traits::ToUTF16(text), false);
