@@ -140,17 +140,6 @@ bool TLumoCustomData::LocateRecord(const String& KeyFields, const Variant& KeyVa
 
 // ---- The scan of one key field ---------------------------------------------------------------------
 
-namespace {
-
-// The value the field gives for the variant its slot holds, where no conversion can change it: a
-// whole number in a plain integer field, and null.
-bool IsFieldValueAsFetched(TField* Field, const Variant& Value) {
-    if (VarIsNull(Value)) return true;
-    return Value.VType() == varInteger && Field->GetDataType() == ftInteger && typeid(*Field) == typeid(TIntegerField);
-}
-
-}  // namespace
-
 // The filter loop without a record per row: one key field of this dataset's data, no filter of the
 // application or of a master, no calculated field, and exact matching.
 bool TLumoCustomData::ScansKeyValues() {
@@ -167,6 +156,10 @@ bool TLumoCustomData::ScansKeyValues() {
 bool TLumoCustomData::ScanKeyValues() {
     TRecordBuffer buffer = TempBuffer();
     TField* field = FLocateKeyFields.Fields.front();
+    // A whole number in a plain integer field, and null, are the field's value as fetched.
+    const bool integerField = field->GetDataType() == ftInteger && typeid(*field) == typeid(TIntegerField);
+    const bool integerKey = FLocateValues.VType() == varInteger;
+    const Integer key = integerKey ? FLocateValues.AsInteger() : 0;
     FFilterBuffer = buffer;
     TDataSetState saved = SetTempState(dsFilter);
     TFinally restore([&] { RestoreState(saved); });
@@ -175,8 +168,10 @@ bool TLumoCustomData::ScanKeyValues() {
             StampRecord(buffer, number);
             Variant value = Null();
             DoOnGetFieldData(GetIndex(buffer), field, value);
-            bool asFetched = IsFieldValueAsFetched(field, value);
-            if (asFetched && !SameVarValues(value, FLocateValues)) continue;
+            const bool integer = integerField && value.VType() == varInteger;
+            const bool asFetched = integer || value.VType() == varNull;
+            if (asFetched && !(integer && integerKey ? value.AsInteger() == key : SameVarValues(value, FLocateValues)))
+                continue;
             FieldSlot(buffer, field) = std::move(value);
             if (asFetched || SameVarValues(KeyFieldValues(FLocateKeyFields), FLocateValues)) return true;
         }
