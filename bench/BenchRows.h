@@ -111,6 +111,16 @@ struct TBenchFields {
     TField* BirthDate;
 };
 
+// Reads the four fields of every row of an open dataset, as the figures and peers of a scroll do.
+inline Double ScrollReadFourFields(TDataSet* Data) {
+    TBenchFields fields(Data);
+    Double sum = 0;
+    for (; !Data->GetEof(); Data->Next())
+        sum += fields.Id->GetAsInteger() + static_cast<Double>(fields.Name->GetAsString().size()) +
+               fields.Amount->GetAsFloat() + fields.BirthDate->GetAsDateTime();
+    return sum;
+}
+
 // One object per kind and row count, made at first use and shared by a figure and its baselines,
 // so that they all read the same memory: where the allocator happened to put the texts changes the
 // time of a sort more than the engine does.

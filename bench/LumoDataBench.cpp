@@ -24,16 +24,10 @@ Double Fold(Integer Id, const String& Name, Double Amount, TDateTime BirthDate) 
 }
 
 void LumoScrollRead(benchmark::State& state, Integer Count) {
-    TBenchTable& table = Shared<TScrollRows>(Count).Table;
-    TLumoData* data = MakeBenchData(table);
+    TLumoData* data = MakeBenchData(Shared<TScrollRows>(Count).Table);
     for (auto _ : state) {
         data->Open();
-        TBenchFields fields(data);
-        Double sum = 0;
-        for (; !data->GetEof(); data->Next())
-            sum += Fold(fields.Id->GetAsInteger(), fields.Name->GetAsString(), fields.Amount->GetAsFloat(),
-                        fields.BirthDate->GetAsDateTime());
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(ScrollReadFourFields(data));
     }
     data->Free();
 }

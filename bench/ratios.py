@@ -31,14 +31,18 @@ operation  what is timed, once per round, in wall-clock time:
            LocateLastRow: Locate of the last row's Id from the first row
            SaveDataPacket / SaveToFile / SaveToZipFile / LoadFromFile: the packet text of every row
            DetailRows: opening a detail dataset of 1 in 1000 rows and reading them
-figure     Lumo: the engine over the rows of the application's vector (names as String);
+           DataSetScrollRead / DataSetSortByStringProperty: the same over a TLumoDataSet of objects
+figure     Lumo: the engine over the rows of the application's vector (names as String), or over
+           objects with published properties (DataSet...);
            LumoWide: the engine over names kept as wide-string variants;
            MemoryDataSet, Variant: the platform's in-memory test dataset and variants
 baseline   BufDataset: Free Pascal's TBufDataset on its own rows; Python: Python's csv module writing
            the same text / reading it converting each value; Handlers: a loop calling the same
            handlers; StdSort: std::sort of the row indexes by the same integers; WideCompareText:
            std::sort by WideCompareText of the texts in place; Loop: a plain loop over the rows;
-           Floor: writing, reading or compressing the file's bytes in one call; Plain: the C++ value
+           Floor: writing, reading or compressing the file's bytes in one call; Plain: the C++ value;
+           Reflection / Members: the objects' properties read by name / as members; QtModel: a Qt
+           table model reading the same properties of QObjects
 N          rows of the operation (1: one operation)
 ns/row     median over the rounds of the figure's time, per row; peer ns/row: the same of the baseline
 ratio      figure / baseline of the medians (lower is better); range: lowest and highest ratio of

@@ -1,11 +1,14 @@
 // A tour of the dataset engine on data the application keeps itself: customers and orders held in
 // vectors, each shown through a TLumoData whose handlers reach the vectors. Run without arguments
 // for the tour; with a packet file (or a ZIP archive and, optionally, an entry name) to show it.
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lumo/platform/db/DataSource.h"
@@ -137,33 +140,31 @@ void PrintTable(TDataSet* DataSet) {
     std::cout << header << "\n" << rule << "\n";
     Integer rows = 0;
     DataSet->DisableControls();
+    TFinally enable([&] { DataSet->EnableControls(); });
     for (DataSet->First(); !DataSet->GetEof(); DataSet->Next(), ++rows) {
         std::size_t column = 0;
         for (TField* field : *DataSet->GetFields()) std::cout << Padded(field->GetDisplayText(), widths[column++]) << "  ";
         std::cout << "\n";
     }
     if (!position.empty() && DataSet->BookmarkValid(position)) DataSet->GotoBookmark(position);
-    DataSet->EnableControls();
     std::cout << "(" << rows << " rows)\n";
 }
 
 // The first lines of a text file, as the reader would see them in an editor.
 void PrintFile(const String& Path, Integer MaxLines = 6) {
-    TStringList* lines = New<TStringList>();
+    auto lines = MakeOwned<TStringList>();
     lines->LoadFromFile(Path);
     std::cout << "--- " << Path << " (" << lines->GetCount() << " lines)\n";
     for (Integer i = 0; i < lines->GetCount() && i < MaxLines; ++i) std::cout << "    " << lines->GetStrings(i) << "\n";
     if (lines->GetCount() > MaxLines) std::cout << "    ...\n";
-    lines->Free();
 }
 
 void PrintArchive(const String& Path) {
-    TZipFile* zip = New<TZipFile>();
+    auto zip = MakeOwned<TZipFile>();
     zip->Open(Path, zmRead);
     std::cout << "--- " << Path << ":";
     for (const String& name : zip->FileNames()) std::cout << " " << name;
     std::cout << "\n";
-    zip->Free();
 }
 
 // ---- Handlers of the application --------------------------------------------------------------------
@@ -190,6 +191,7 @@ struct TOrderRules {
 void Tour(TComponent* Owner) {
     String folder = GetTempDirectory() + "lumo-demo/";
     std::filesystem::create_directories(folder);
+    std::cout << "The tour writes its files to " << folder << "\n";
     std::vector<TCustomer> customerRows = MakeCustomers();
     std::vector<TOrder> orderRows = MakeOrders();
     TVectorTable<TCustomer> customerTable(customerRows, CustomerColumns());
@@ -292,17 +294,13 @@ void Tour(TComponent* Owner) {
     customers->SaveToDataPacket(customers);
     customers->SetDataStorage(dsCompress);
     String form = folder + "customers.dfm";
-    TFileStream* out = New<TFileStream>(form, fmCreate);
-    WriteComponent(out, customers);
-    out->Free();
+    WriteComponent(MakeOwned<TFileStream>(form, fmCreate).get(), customers);
     std::cout << "written " << std::filesystem::file_size(form) << " bytes to " << form << "\n";
     customers->Free();  // a new dataset over an empty vector reads the form back
     std::vector<TCustomer> otherRows;
     TVectorTable<TCustomer> otherTable(otherRows, CustomerColumns());
     TLumoData* copy = otherTable.MakeData("", Owner);
-    TFileStream* in = New<TFileStream>(form, fmOpenRead);
-    ReadComponent(in, copy);
-    in->Free();
+    ReadComponent(MakeOwned<TFileStream>(form, fmOpenRead).get(), copy);
     copy->Open();  // without a file, opening loads the packet the form file held
     PrintTable(copy);
     std::cout << "the second vector now holds " << otherRows.size() << " customers\n";
@@ -310,65 +308,103 @@ void Tour(TComponent* Owner) {
 
 // ---- Showing a given file ---------------------------------------------------------------------------
 
-// A packet file, or the newest entry of an archive, shown as text columns named by its header.
-void Show(const String& Path, String Entry) {
-    String zipFileName;
-    if (SameText(ExtractFileExt(Path), ".zip")) {
-        zipFileName = Path;
-        if (Entry.empty()) {
-            TZipFile* zip = New<TZipFile>();
-            zip->Open(Path, zmRead);
-            Entry = zip->FileCount() > 0 ? zip->FileName(zip->FileCount() - 1) : String();
-            zip->Free();
-        }
-        PrintArchive(Path);
-    }
-    TLumoDataPacket* packet = New<TLumoDataPacket>();
-    if (zipFileName.empty())
+const char* const Usage =
+    "usage: lumo_demo [PACKET-FILE | ARCHIVE.zip [ENTRY]]\n"
+    "  without arguments, a tour of the dataset engine; with a packet file, its rows;\n"
+    "  with a ZIP archive, its entries and the rows of ENTRY (by default the newest copy)\n";
+
+bool IsArchive(const String& Path) { return SameText(ExtractFileExt(Path), ".zip"); }
+
+// A form file, binary or text, holds components rather than a packet.
+bool IsFormFile(const String& Path) {
+    std::ifstream file(Path, std::ios::binary);
+    char head[16] = {};
+    file.read(head, sizeof head);
+    std::string_view start(head, static_cast<std::size_t>(file.gcount()));
+    for (std::string_view signature : {"TPF0", "object ", "inherited ", "inline "})
+        if (start.starts_with(signature)) return true;
+    return false;
+}
+
+// The entry of the archive to show: the one named, or else the newest.
+String ArchiveEntry(const String& Path, const String& Entry) {
+    auto zip = MakeOwned<TZipFile>();
+    zip->Open(Path, zmRead);
+    if (zip->FileCount() == 0) throw Exception(Path + " holds no entries");
+    if (Entry.empty()) return zip->FileName(zip->FileCount() - 1);
+    if (zip->IndexOf(Entry) < 0) throw Exception(Path + " has no entry " + Entry);
+    return Entry;
+}
+
+// The field names of a packet: the fields of its header line.
+std::vector<String> PacketFieldNames(const String& ZipFileName, const String& Path) {
+    auto packet = MakeOwned<TLumoDataPacket>();
+    if (ZipFileName.empty())
         packet->LoadFromFile(Path);
     else
-        packet->LoadFromZipFile(zipFileName, Entry);
-    TStringList* names = New<TStringList>();
+        packet->LoadFromZipFile(ZipFileName, Path);
+    if (packet->GetCount() == 0) throw Exception((ZipFileName.empty() ? Path : ZipFileName + ": " + Path) + " is empty");
+    auto names = MakeOwned<TStringList>();
     names->SetStrictDelimiter(true);
-    names->SetDelimitedText(packet->GetCount() > 0 ? packet->GetStrings(0) : String());
-    packet->Free();
+    names->SetDelimitedText(packet->GetStrings(0));
+    std::vector<String> result;
+    for (Integer i = 0; i < names->GetCount(); ++i) result.push_back(names->GetStrings(i));
+    return result;
+}
 
+// A packet file, or an entry of an archive, shown as text columns named by its header.
+void Show(const String& Path, const String& Entry) {
+    if (IsFormFile(Path)) throw Exception(Path + " is a form file, not a packet file");
+    String zipFileName, packetName = Path;
+    if (IsArchive(Path)) {
+        zipFileName = Path;
+        packetName = ArchiveEntry(Path, Entry);
+        PrintArchive(Path);
+    }
     using TTextRow = std::vector<String>;
     std::vector<TTextRow> rows;
     std::vector<TColumn<TTextRow>> columns;
-    for (Integer i = 0; i < names->GetCount(); ++i)
-        columns.push_back({names->GetStrings(i), ftString, 255,
+    Integer i = 0;
+    for (const String& name : PacketFieldNames(zipFileName, packetName)) {
+        columns.push_back({name, ftString, 255,
                            [i](const TTextRow& row) { return Variant(i < Integer(row.size()) ? row[i] : String()); },
                            [i](TTextRow& row, const Variant& v) {
                                row.resize(std::max<std::size_t>(row.size(), i + 1));
                                row[i] = v.AsString();
                            }});
-    names->Free();
+        ++i;
+    }
     TVectorTable<TTextRow> table(rows, columns);
-    TLumoData* data = table.MakeData("Shown", nullptr);
+    TOwned<TLumoData> data(table.MakeData("Shown", nullptr));
+    TFinally neverWrite([&] { data->SetFileName(""); });  // showing never writes the file back
     data->SetZipFileName(zipFileName);
-    data->SetFileName(zipFileName.empty() ? Path : Entry);
+    data->SetFileName(packetName);
     data->Open();
     for (TField* field : *data->GetFields()) field->SetDisplayWidth(20);
-    PrintTable(data);
-    data->SetFileName("");  // showing never writes the file back
-    data->Free();
+    PrintTable(data.get());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    TComponent* owner = New<TComponent>(nullptr);
+    std::vector<String> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << Usage;
+        return 0;
+    }
+    bool option = std::any_of(args.begin(), args.end(), [](const String& arg) { return arg.starts_with('-'); });
+    if (option || args.size() > 2 || (args.size() == 2 && !IsArchive(args[0]))) {
+        std::cerr << Usage;
+        return 2;
+    }
     try {
-        if (argc > 1)
-            Show(argv[1], argc > 2 ? argv[2] : "");
+        if (args.empty())
+            Tour(MakeOwned<TComponent>(nullptr).get());
         else
-            Tour(owner);
+            Show(args[0], args.size() > 1 ? args[1] : "");
     } catch (const std::exception& E) {
         std::cerr << "error: " << E.what() << "\n";
-        owner->Free();
         return 1;
     }
-    owner->Free();
     return 0;
 }

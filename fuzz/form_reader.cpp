@@ -22,10 +22,20 @@ public:
     Integer FWidth = 0;
 };
 
+// Items hold collections of their own, as field definitions hold child definitions.
 class TFuzzItem : public TCollectionItem {
     LUMO_CLASS(TFuzzItem, TCollectionItem)
 public:
+    void Create(TCollection* Collection) override {
+        inherited::Create(Collection);
+        FChildren = New<TCollection>(TFuzzItem::ClassInfo());
+    }
+    void Destroy() override {
+        FreeAndNil(FChildren);
+        inherited::Destroy();
+    }
     String FTitle;
+    TCollection* FChildren = nullptr;
 };
 
 // One property of each kind that form files carry, and a defined list and binary property.
@@ -47,7 +57,9 @@ public:
     static void Publish() {
         using C = TFuzzComponent;
         Published<TFuzzPart>().Property("Width", &TFuzzPart::FWidth, &TFuzzPart::FWidth);
-        Published<TFuzzItem>().Property("Title", &TFuzzItem::FTitle, &TFuzzItem::FTitle);
+        Published<TFuzzItem>()
+            .Property("Title", &TFuzzItem::FTitle, &TFuzzItem::FTitle)
+            .Property("Children", &TFuzzItem::FChildren, &TFuzzItem::FChildren);
         Published<C>()
             .Property("Count", &C::FCount, &C::FCount)
             .Property("Big", &C::FBig, &C::FBig)

@@ -70,13 +70,8 @@ void TDataSet::SetActive(bool Value) {
     if (GetActive() == Value) return;
     if (Value) {
         DoBeforeOpen();
-        try {
-            OpenCursor(false);
-        } catch (...) {
-            if (FState != dsOpening) OpenCursorComplete();
-            throw;
-        }
-        if (FState != dsOpening) OpenCursorComplete();
+        TFinally restore([&] { if (FState != dsOpening) OpenCursorComplete(); });
+        OpenCursor(false);
         return;
     }
     bool destroying = GetComponentState().Contains(csDestroying);
@@ -113,13 +108,8 @@ void TDataSet::OpenCursorComplete() {
             CloseCursor();
         }
     };
-    try {
-        if (FState == dsOpening) DoInternalOpen();
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    TFinally restore([&] { finish(); });
+    if (FState == dsOpening) DoInternalOpen();
 }
 
 // The record buffers go before the cursor closes: freeing them may still need the fields.
@@ -137,13 +127,8 @@ void TDataSet::InitFieldDefs() {
         InternalInitFieldDefs();
         return;
     }
-    try {
-        OpenCursor(true);
-    } catch (...) {
-        CloseCursor();
-        throw;
-    }
-    CloseCursor();
+    TFinally restore([&] { CloseCursor(); });
+    OpenCursor(true);
 }
 
 void TDataSet::OpenParentDataSet(TDataSet* ParentDataSet) {
@@ -327,15 +312,10 @@ void TDataSet::SetDataSetField(TDataSetField* Value) {
 }
 
 TDataSet* TDataSet::CreateNestedDataSet(TDataSetField* DataSetField) {
-    TDataSet* nested = NewOf<TDataSet>(FNestedDataSetClass, DataSetField);
-    try {
-        nested->SetObjectView(true);
-        nested->SetDataSetField(DataSetField);
-    } catch (...) {
-        nested->Free();
-        throw;
-    }
-    return nested;
+    TOwned<TDataSet> nested(NewOf<TDataSet>(FNestedDataSetClass, DataSetField));
+    nested->SetObjectView(true);
+    nested->SetDataSetField(DataSetField);
+    return nested.release();
 }
 
 void TDataSet::SetObjectView(bool Value) {

@@ -212,7 +212,8 @@ public:
     virtual TDataSource* GetDataSource() const { return nullptr; }
     bool IsLinkedTo(TDataSource* DataSource);
     TDataSetField* GetDataSetField() const { return FDataSetField; }
-    void SetDataSetField(TDataSetField* Value);
+    // Virtual: a dataset that serves a nested object follows its dataset field.
+    virtual void SetDataSetField(TDataSetField* Value);
     TList* GetNestedDataSets();
     TClass GetNestedDataSetClass() const { return FNestedDataSetClass; }
     void SetNestedDataSetClass(TClass Value) { FNestedDataSetClass = Value; }

@@ -203,14 +203,9 @@ void TDataSet::ClearFields() {
 void TDataSet::SetFields(std::initializer_list<Variant> Values) {
     if (Values.size() > static_cast<std::size_t>(FFields->GetCount())) DatabaseError(SFieldIndexError, this);
     DisableControls();
-    try {
-        Integer i = 0;
-        for (const Variant& value : Values) FFields->GetField(i++)->SetValue(value);
-    } catch (...) {
-        EnableControls();
-        throw;
-    }
-    EnableControls();
+    TFinally restore([&] { EnableControls(); });
+    Integer i = 0;
+    for (const Variant& value : Values) FFields->GetField(i++)->SetValue(value);
 }
 
 void TDataSet::InsertOrAppendRecord(std::initializer_list<Variant> Values, bool DoAppend) {

@@ -64,18 +64,12 @@ void TDataSet::GetFieldNames(TStrings* List) {
 // A name list with a ";" reads as a variant array, one element per name.
 Variant TDataSet::GetFieldValue(const String& FieldName) {
     if (FieldName.find(';') == String::npos) return FieldByName(FieldName)->GetValue();
-    TList* fields = New<TList>();
-    try {
-        GetFieldList(fields, FieldName);
-        Variant values = VarArrayCreate({0, fields->GetCount() - 1}, varVariant);
-        for (Integer i = 0; i < fields->GetCount(); ++i)
-            VarArrayPut(values, static_cast<TField*>(fields->GetItems(i))->GetValue(), i);
-        fields->Free();
-        return values;
-    } catch (...) {
-        fields->Free();
-        throw;
-    }
+    auto fields = MakeOwned<TList>();
+    GetFieldList(fields.get(), FieldName);
+    Variant values = VarArrayCreate({0, fields->GetCount() - 1}, varVariant);
+    for (Integer i = 0; i < fields->GetCount(); ++i)
+        VarArrayPut(values, static_cast<TField*>(fields->GetItems(i))->GetValue(), i);
+    return values;
 }
 
 void TDataSet::SetFieldValue(const String& FieldName, const Variant& Value) {
@@ -83,16 +77,10 @@ void TDataSet::SetFieldValue(const String& FieldName, const Variant& Value) {
         FieldByName(FieldName)->SetValue(Value);
         return;
     }
-    TList* fields = New<TList>();
-    try {
-        GetFieldList(fields, FieldName);
-        for (Integer i = 0; i < fields->GetCount(); ++i)
-            static_cast<TField*>(fields->GetItems(i))->SetValue(VarArrayGet(Value, i));
-    } catch (...) {
-        fields->Free();
-        throw;
-    }
-    fields->Free();
+    auto fields = MakeOwned<TList>();
+    GetFieldList(fields.get(), FieldName);
+    for (Integer i = 0; i < fields->GetCount(); ++i)
+        static_cast<TField*>(fields->GetItems(i))->SetValue(VarArrayGet(Value, i));
 }
 
 // ---- Creating and binding fields ---------------------------------------------------------------
@@ -201,13 +189,8 @@ void TDataSet::GetCalcFields(TRecordBuffer Buffer) {
     if (FCalcFieldsSize == 0 && !FInternalCalcFields) return;
     TDataSetState saved = FState;
     FState = dsCalcFields;
-    try {
-        CalculateFields(Buffer);
-    } catch (...) {
-        FState = saved;
-        throw;
-    }
-    FState = saved;
+    TFinally restore([&] { FState = saved; });
+    CalculateFields(Buffer);
 }
 
 void TDataSet::CalculateFields(TRecordBuffer Buffer) {

@@ -171,15 +171,10 @@ void TDataSet::Resync(TResyncMode Mode) {
     Integer before = Mode.Contains(rmCenter) ? (FBufferCount - 1) / 2 : FActiveRecord;
     MoveBuffer(FRecordCount, 0);
     ActivateBuffers();
-    try {
-        while (before > 0 && GetPriorRecord()) --before;
-        GetNextRecords();
-        GetPriorRecords();
-    } catch (...) {
-        DataEvent(deDataSetChange, 0);
-        throw;
-    }
-    DataEvent(deDataSetChange, 0);
+    TFinally restore([&] { DataEvent(deDataSetChange, 0); });
+    while (before > 0 && GetPriorRecord()) --before;
+    GetNextRecords();
+    GetPriorRecords();
 }
 
 // ---- Navigation --------------------------------------------------------------------------------
@@ -193,15 +188,10 @@ void TDataSet::First() {
         DataEvent(deDataSetChange, 0);
         DoAfterScroll();
     };
-    try {
-        InternalFirst();
-        GetNextRecord();
-        GetNextRecords();
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    TFinally restore([&] { finish(); });
+    InternalFirst();
+    GetNextRecord();
+    GetNextRecords();
 }
 
 void TDataSet::Last() {
@@ -213,15 +203,10 @@ void TDataSet::Last() {
         DataEvent(deDataSetChange, 0);
         DoAfterScroll();
     };
-    try {
-        InternalLast();
-        GetPriorRecord();
-        GetPriorRecords();
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    TFinally restore([&] { finish(); });
+    InternalLast();
+    GetPriorRecord();
+    GetPriorRecords();
 }
 
 void TDataSet::Next() { MoveBy(1); }
@@ -242,38 +227,33 @@ Integer TDataSet::MoveBy(Integer Distance) {
         DataEvent(deDataSetScroll, shifted);
         DoAfterScroll();
     };
-    try {
-        for (; Distance > 0; --Distance, ++moved) {
-            if (FActiveRecord < FRecordCount - 1) {
-                ++FActiveRecord;
-                continue;
-            }
-            bool full = FRecordCount >= FBufferCount;
-            if (!GetNextRecord()) {
-                FEOF = true;
-                break;
-            }
-            if (full) --shifted;
-            FActiveRecord = FRecordCount - 1;
+    TFinally restore([&] { finish(); });
+    for (; Distance > 0; --Distance, ++moved) {
+        if (FActiveRecord < FRecordCount - 1) {
+            ++FActiveRecord;
+            continue;
         }
-        for (; Distance < 0; ++Distance, --moved) {
-            if (FActiveRecord > 0) {
-                --FActiveRecord;
-                continue;
-            }
-            bool full = FRecordCount >= FBufferCount;
-            if (!GetPriorRecord()) {
-                FBOF = true;
-                break;
-            }
-            if (full) ++shifted;
-            FActiveRecord = 0;
+        bool full = FRecordCount >= FBufferCount;
+        if (!GetNextRecord()) {
+            FEOF = true;
+            break;
         }
-    } catch (...) {
-        finish();
-        throw;
+        if (full) --shifted;
+        FActiveRecord = FRecordCount - 1;
     }
-    finish();
+    for (; Distance < 0; ++Distance, --moved) {
+        if (FActiveRecord > 0) {
+            --FActiveRecord;
+            continue;
+        }
+        bool full = FRecordCount >= FBufferCount;
+        if (!GetPriorRecord()) {
+            FBOF = true;
+            break;
+        }
+        if (full) ++shifted;
+        FActiveRecord = 0;
+    }
     return moved;
 }
 

@@ -176,13 +176,8 @@ bool TDataLink::Edit() {
 
 void TDataLink::UpdateRecord() {
     FUpdating = true;
-    try {
-        UpdateData();
-    } catch (...) {
-        FUpdating = false;
-        throw;
-    }
-    FUpdating = false;
+    TFinally restore([&] { FUpdating = false; });
+    UpdateData();
 }
 
 Integer TDataLink::MoveBy(Integer Distance) { return GetDataSet() != nullptr ? GetDataSet()->MoveBy(Distance) : 0; }

@@ -34,14 +34,9 @@ Integer TDefCollection::IndexOf(const String& AName) {
 
 void TDefCollection::GetItemNames(TStrings* List) {
     List->BeginUpdate();
-    try {
-        List->Clear();
-        for (Integer i = 0; i < GetCount(); ++i) List->Add(static_cast<TNamedItem*>(GetItems(i))->GetName());
-    } catch (...) {
-        List->EndUpdate();
-        throw;
-    }
-    List->EndUpdate();
+    TFinally restore([&] { List->EndUpdate(); });
+    List->Clear();
+    for (Integer i = 0; i < GetCount(); ++i) List->Add(static_cast<TNamedItem*>(GetItems(i))->GetName());
 }
 
 // Every change makes the dataset's flat list stale; only changes from outside the dataset's own
@@ -57,17 +52,15 @@ void TDefCollection::Update(TCollectionItem* Item) {
 
 void TDefCollection::UpdateDefs(void (TDataSet::*Method)()) {
     if (FUpdated || FDataSet == nullptr) return;
-    ++FInternalUpdateCount;
-    BeginUpdate();
-    try {
+    {
+        ++FInternalUpdateCount;
+        BeginUpdate();
+        TFinally restore([&] {
+            EndUpdate();
+            --FInternalUpdateCount;
+        });
         (FDataSet->*Method)();
-    } catch (...) {
-        EndUpdate();
-        --FInternalUpdateCount;
-        throw;
     }
-    EndUpdate();
-    --FInternalUpdateCount;
     FUpdated = true;
 }
 
@@ -151,50 +144,41 @@ void TFieldDef::Assign(TPersistent* Source) {
     auto* source = static_cast<TFieldDef*>(Source);
     TCollection* collection = GetCollection();
     if (collection != nullptr) collection->BeginUpdate();
-    try {
-        SetName(source->GetName());
-        SetDataType(source->FDataType);
-        SetSize(source->FSize);
-        SetPrecision(source->FPrecision);
-        SetAttributes(source->FAttributes);
-        SetInternalCalcField(source->FInternalCalcField);
-        if (HasChildDefs()) FChildDefs->Clear();
-        if (source->HasChildDefs())
-            for (Integer i = 0; i < source->FChildDefs->GetCount(); ++i) AddChild()->Assign(source->FChildDefs->GetItem(i));
-    } catch (...) {
-        if (collection != nullptr) collection->EndUpdate();
-        throw;
-    }
-    if (collection != nullptr) collection->EndUpdate();
+    TFinally restore([&] { if (collection != nullptr) collection->EndUpdate(); });
+    SetName(source->GetName());
+    SetDataType(source->FDataType);
+    SetSize(source->FSize);
+    SetPrecision(source->FPrecision);
+    SetAttributes(source->FAttributes);
+    SetInternalCalcField(source->FInternalCalcField);
+    if (HasChildDefs()) FChildDefs->Clear();
+    if (source->HasChildDefs())
+        for (Integer i = 0; i < source->FChildDefs->GetCount(); ++i) AddChild()->Assign(source->FChildDefs->GetItem(i));
 }
 
 TField* TFieldDef::CreateField(TComponent* Owner, TObjectField* ParentField, const String& FieldName,
                                bool CreateChildren) {
     TFieldClass fieldClass = GetFieldClass();
     if (fieldClass == nullptr) DatabaseErrorFmt(SUnknownFieldType, {GetName()});
-    TField* field = NewOf<TField>(fieldClass, Owner);
-    try {
-        field->SetSize(FSize);
-        field->SetFieldName(FieldName.empty() ? GetName() : FieldName);
-        field->SetRequired(GetRequired());
-        field->SetReadOnly(FAttributes.Contains(faReadonly));
-        field->SetFieldType(FDataType);
-        if (FInternalCalcField) field->SetFieldKind(fkInternalCalc);
-        if (Is<TBCDField>(field)) static_cast<TBCDField*>(field)->SetPrecision(FPrecision);
-        if (Is<TFMTBCDField>(field)) static_cast<TFMTBCDField*>(field)->SetPrecision(FPrecision);
-        if (ParentField != nullptr)
-            field->SetParentField(ParentField);
-        else
-            field->SetDataSet(GetDataSet());
-        if (GetDataSet() != nullptr) GetDataSet()->SetFieldProps(field, this);
-        if (CreateChildren && (FDataType == ftADT || FDataType == ftArray) && HasChildDefs())
-            for (Integer i = 0; i < FChildDefs->GetCount(); ++i)
-                FChildDefs->GetItem(i)->CreateField(Owner, static_cast<TObjectField*>(field));
-    } catch (...) {
-        field->Free();
-        throw;
-    }
-    return field;
+    TOwned<TField> field(NewOf<TField>(fieldClass, Owner));  // freed when it cannot take the definition
+    // A GUID is always its 38-character text; a definition may leave the size out.
+    field->SetSize(FSize == 0 && FDataType == ftGuid ? GuidSize : FSize);
+    field->SetFieldName(FieldName.empty() ? GetName() : FieldName);
+    field->SetRequired(GetRequired());
+    field->SetReadOnly(FAttributes.Contains(faReadonly));
+    field->SetFieldType(FDataType);
+    if (FInternalCalcField) field->SetFieldKind(fkInternalCalc);
+    if (Is<TBCDField>(field.get())) static_cast<TBCDField*>(field.get())->SetPrecision(FPrecision);
+    if (Is<TFMTBCDField>(field.get())) static_cast<TFMTBCDField*>(field.get())->SetPrecision(FPrecision);
+    if (ParentField != nullptr)
+        field->SetParentField(ParentField);
+    else
+        field->SetDataSet(GetDataSet());
+    if (GetDataSet() != nullptr) GetDataSet()->SetFieldProps(field.get(), this);
+    if (CreateChildren && (FDataType == ftADT || FDataType == ftArray) && HasChildDefs())
+        for (Integer i = 0; i < FChildDefs->GetCount(); ++i)
+            FChildDefs->GetItem(i)->CreateField(Owner, static_cast<TObjectField*>(field.get()));
+    return field.release();
 }
 
 // ---- TFieldDefs -------------------------------------------------------------------------------
@@ -215,24 +199,13 @@ TFieldDef* TFieldDefs::AddFieldDef() { return static_cast<TFieldDef*>(TCollectio
 TFieldDef* TFieldDefs::Add(const String& Name, TFieldType DataType, Integer Size, bool Required) {
     if (Name.empty()) DatabaseError(SFieldNameMissing, GetDataSet());
     BeginUpdate();
-    TFieldDef* def = nullptr;
-    try {
-        def = AddFieldDef();
-        try {
-            def->SetName(Name);
-            def->SetDataType(DataType);
-            def->SetSize(Size);
-            def->SetRequired(Required);
-        } catch (...) {
-            def->Free();
-            throw;
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
-    return def;
+    TFinally restore([&] { EndUpdate(); });
+    TOwned<TFieldDef> def(AddFieldDef());  // freed when it cannot take these values
+    def->SetName(Name);
+    def->SetDataType(DataType);
+    def->SetSize(Size);
+    def->SetRequired(Required);
+    return def.release();
 }
 
 TFieldDef* TFieldDefs::Find(const String& Name) {
@@ -266,14 +239,9 @@ void AddDefsTo(TFieldDefList* List, const String& Prefix, TFieldDefs* Defs) {
 
 void TFieldDefList::UpdateList() {
     BeginUpdate();
-    try {
-        Clear();
-        AddDefsTo(this, "", GetDataSet()->GetFieldDefs());
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TFinally restore([&] { EndUpdate(); });
+    Clear();
+    AddDefsTo(this, "", GetDataSet()->GetFieldDefs());
 }
 
 }  // namespace platform

@@ -42,26 +42,16 @@ void TField::SetData(const TValueBuffer& Buffer, bool NativeFormat) {
     CheckDataSet();
     TValueBufferRef saved = FValueBuffer;
     FValueBuffer = {true, Buffer.empty() ? nullptr : Buffer.data(), Buffer.size()};
-    try {
-        FDataSet->SetFieldData(this, Buffer, NativeFormat);
-    } catch (...) {
-        FValueBuffer = saved;
-        throw;
-    }
-    FValueBuffer = saved;
+    TFinally restore([&] { FValueBuffer = saved; });
+    FDataSet->SetFieldData(this, Buffer, NativeFormat);
 }
 
 void TField::SetData(const void* Buffer, bool NativeFormat) {
     CheckDataSet();
     TValueBufferRef saved = FValueBuffer;
     FValueBuffer = {true, Buffer, static_cast<std::size_t>(GetDataSize())};
-    try {
-        FDataSet->SetFieldData(this, Buffer, NativeFormat);
-    } catch (...) {
-        FValueBuffer = saved;
-        throw;
-    }
-    FValueBuffer = saved;
+    TFinally restore([&] { FValueBuffer = saved; });
+    FDataSet->SetFieldData(this, Buffer, NativeFormat);
 }
 
 void TField::RunValidate(TValueBufferRef Buffer) {
@@ -69,15 +59,11 @@ void TField::RunValidate(TValueBufferRef Buffer) {
     TValueBufferRef saved = FValueBuffer;
     if (!FValueBuffer.Assigned) FValueBuffer = Buffer;
     FValidating = true;
-    try {
-        OnValidate(this);
-    } catch (...) {
+    TFinally restore([&] {
         FValidating = false;
         FValueBuffer = saved;
-        throw;
-    }
-    FValidating = false;
-    FValueBuffer = saved;
+    });
+    OnValidate(this);
 }
 
 void TField::Validate(const TValueBuffer& Buffer) {
@@ -106,13 +92,8 @@ void TField::WriteVariant(const Variant& Value, bool NativeFormat) {
     TValueBufferLease lease = LeaseIOBuffer(sizeof(Variant));
     TValueBuffer& buffer = lease.Get();
     TDBBitConverter::UnsafeFromVariant(Value, buffer);
-    try {
-        SetData(buffer, NativeFormat);
-    } catch (...) {
-        TDBBitConverter::UnsafeTakeVariant(buffer);
-        throw;
-    }
-    TDBBitConverter::UnsafeTakeVariant(buffer);
+    TFinally restore([&] { TDBBitConverter::UnsafeTakeVariant(buffer); });
+    SetData(buffer, NativeFormat);
 }
 
 // ---- Value ------------------------------------------------------------------------------------
@@ -491,14 +472,9 @@ void TFields::CheckFieldNames(const String& FieldNames) const {
 
 void TFields::GetFieldNames(TStrings* List) const {
     List->BeginUpdate();
-    try {
-        List->Clear();
-        for (TField* field : FList) List->Add(field->GetFieldName());
-    } catch (...) {
-        List->EndUpdate();
-        throw;
-    }
-    List->EndUpdate();
+    TFinally restore([&] { List->EndUpdate(); });
+    List->Clear();
+    for (TField* field : FList) List->Add(field->GetFieldName());
 }
 
 // ---- Flat lists -------------------------------------------------------------------------------
@@ -512,14 +488,11 @@ void TFlatList::Create(TDataSet* ADataSet) {
 // rebuild.
 void TFlatList::Update() {
     if (FLocked || GetUpdated()) return;
-    FLocked = true;
-    try {
+    {
+        FLocked = true;
+        TFinally restore([&] { FLocked = false; });
         UpdateList();
-    } catch (...) {
-        FLocked = false;
-        throw;
     }
-    FLocked = false;
     FUpdated = true;
 }
 
@@ -555,14 +528,9 @@ Integer TFieldList::IndexOfObject(TObject* AObject) const {
 
 void TFieldList::UpdateList() {
     BeginUpdate();
-    try {
-        Clear();
-        AddFieldsTo(this, GetDataSet()->GetFields());
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TFinally restore([&] { EndUpdate(); });
+    Clear();
+    AddFieldsTo(this, GetDataSet()->GetFields());
 }
 
 // ---- Names and classes ------------------------------------------------------------------------

@@ -204,6 +204,9 @@ protected:
     virtual void SetText(const String& Value) { SetAsString(Value); }
     virtual void SetVarValue(const Variant& Value);
     void SetDataType(TFieldType Value) { FDataType = Value; }
+    // A constructor's default size, which the type's own size check does not see (a descendant may
+    // refuse its parent's default).
+    void SetDefaultSize(Integer Value) { FSize = Value; }
     virtual void CheckTypeSize(Integer Value) const;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void ValidateLookupInfo(bool All);
@@ -315,6 +318,9 @@ private:
 
     bool FTransliterate = true;
 };
+
+// The length of a GUID's text in braces: {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}.
+inline constexpr Integer GuidSize = 38;
 
 // A GUID as its 38-character text.
 class TGuidField : public TStringField {

@@ -33,13 +33,13 @@ TBytes TextBytes(const std::string& Text) { return TBytes(Text.begin(), Text.end
 
 TBytes WideBytes(const WideString& Text) {
     TBytes bytes(Text.size() * sizeof(Char));
-    std::memcpy(bytes.data(), Text.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(bytes.data(), Text.data(), bytes.size());
     return bytes;
 }
 
 WideString BytesToWide(const TBytes& Bytes) {
     WideString text(Bytes.size() / sizeof(Char), u'\0');
-    std::memcpy(text.data(), Bytes.data(), text.size() * sizeof(Char));
+    if (!text.empty()) std::memcpy(text.data(), Bytes.data(), text.size() * sizeof(Char));  // no null source
     return text;
 }
 
@@ -242,25 +242,13 @@ void TBlobField::SaveToStream(TStream* Stream) {
 }
 
 void TBlobField::LoadFromFile(const String& FileName) {
-    auto* file = New<TFileStream>(FileName, static_cast<Word>(fmOpenRead | fmShareDenyWrite));
-    try {
-        LoadFromStream(file);
-    } catch (...) {
-        file->Free();
-        throw;
-    }
-    file->Free();
+    auto file = MakeOwned<TFileStream>(FileName, static_cast<Word>(fmOpenRead | fmShareDenyWrite));
+    LoadFromStream(file.get());
 }
 
 void TBlobField::SaveToFile(const String& FileName) {
-    auto* file = New<TFileStream>(FileName, fmCreate);
-    try {
-        SaveToStream(file);
-    } catch (...) {
-        file->Free();
-        throw;
-    }
-    file->Free();
+    auto file = MakeOwned<TFileStream>(FileName, fmCreate);
+    SaveToStream(file.get());
 }
 
 void TBlobField::Assign(TPersistent* Source) {

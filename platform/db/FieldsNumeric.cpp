@@ -1,4 +1,5 @@
 // Numeric fields: integers of every width, large integers, floating-point, BCD and FMTBcd numbers.
+#include <cfloat>
 #include <cmath>
 
 #include "lumo/platform/db/Fields.h"
@@ -14,6 +15,20 @@ bool TryRoundToInt64(Double Value, Int64& Result) {
     if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) return false;
     Result = static_cast<Int64>(rounded);
     return true;
+}
+
+// Finite values beyond the range of Single have no Single; infinities and NaN keep theirs.
+bool FitsSingle(Double Value) { return !std::isfinite(Value) || std::fabs(Value) <= FLT_MAX; }
+
+// The text that reads back as a value: rounded to Text's digits, a value near the largest double may
+// round beyond it, so more digits are taken until it reads again.
+String ReadableText(Double Value, const String& Text) {
+    Extended number = 0;
+    if (!std::isfinite(Value) || TryStrToFloat(Text, number)) return Text;
+    for (Integer digits = 16; digits <= 17; ++digits)
+        if (String longer = FloatToStrF(Value, TFloatFormat::ffGeneral, digits, 0); TryStrToFloat(longer, number))
+            return longer;
+    return Text;
 }
 
 }  // namespace
@@ -313,10 +328,12 @@ Double TFloatField::GetAsFloat() {
 void TFloatField::SetAsFloat(Double Value) {
     if ((FMinValue != 0 || FMaxValue != 0) && (Value < FMinValue || Value > FMaxValue))
         RangeError(Value, FMinValue, FMaxValue);
-    if (GetDataType() == TFieldType::ftSingle)
-        WriteFixed(static_cast<Single>(Value));
-    else
+    if (GetDataType() != TFieldType::ftSingle) {
         WriteFixed(Value);
+        return;
+    }
+    if (!FitsSingle(Value)) RangeError(Value, -FLT_MAX, FLT_MAX);
+    WriteFixed(static_cast<Single>(Value));
 }
 
 Int64 TFloatField::GetAsLargeInt() {
@@ -342,6 +359,7 @@ void TFloatField::SetAsString(const String& Value) {
     }
     Extended number = 0;
     if (!TryStrToFloat(Value, number)) ValueError(SInvalidFloatValue, Value);
+    if (GetDataType() == TFieldType::ftSingle && !FitsSingle(number)) ValueError(SInvalidFloatValue, Value);
     SetAsFloat(number);
 }
 
@@ -376,6 +394,7 @@ void TFloatField::GetText(String& Text, bool DisplayText) {
                            FormatSettings.CurrencyDecimals);
     } else {
         Text = FloatToStrF(value, TFloatFormat::ffGeneral, FPrecision, 0);
+        if (!DisplayText) Text = ReadableText(value, Text);
     }
 }
 

@@ -8,7 +8,7 @@ namespace platform {
 void TStringField::Create(TComponent* AOwner) {
     inherited::Create(AOwner);
     SetDataType(ftString);
-    SetSize(20);
+    SetDefaultSize(20);
 }
 
 void TStringField::CheckTypeSize(Integer Value) const {
@@ -104,11 +104,11 @@ void TStringField::GetText(String& Text, bool) { Text = GetAsString(); }
 void TGuidField::Create(TComponent* AOwner) {
     inherited::Create(AOwner);
     SetDataType(ftGuid);
-    SetSize(38);
+    SetDefaultSize(GuidSize);
 }
 
 void TGuidField::CheckTypeSize(Integer Value) const {
-    if (Value < 38) DatabaseError(SInvalidFieldSize);
+    if (Value < GuidSize) DatabaseError(SInvalidFieldSize);
 }
 
 // ---- TWideStringField -------------------------------------------------------------------------

@@ -94,13 +94,8 @@ void TCollection::Delete(Integer Index) {
 void TCollection::Clear() {
     if (GetCount() == 0) return;
     BeginUpdate();
-    try {
-        while (GetCount() > 0) GetItems(GetCount() - 1)->Free();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TFinally restore([&] { EndUpdate(); });
+    while (GetCount() > 0) GetItems(GetCount() - 1)->Free();
 }
 
 TCollectionItem* TCollection::FindItemID(Integer ID) const {
@@ -117,14 +112,9 @@ void TCollection::Assign(TPersistent* Source) {
     }
     if (source == this) return;
     BeginUpdate();
-    try {
-        Clear();
-        for (Integer i = 0; i < source->GetCount(); ++i) Add()->Assign(source->GetItems(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TFinally restore([&] { EndUpdate(); });
+    Clear();
+    for (Integer i = 0; i < source->GetCount(); ++i) Add()->Assign(source->GetItems(i));
 }
 
 void TCollection::BeginUpdate() { ++FUpdateCount; }

@@ -288,26 +288,22 @@ void TReader::ReadObjectValue(TPersistent* Instance, PPropInfo PropInfo) {
 
 // Items replace the collection's items unless the stream lists none.
 void TReader::ReadCollection(TPersistent* Instance, PPropInfo PropInfo) {
+    TNestingGuard guard(FDepth);  // items may hold collections of their own
     auto* collection = dynamic_cast<TCollection*>(GetObjectProp(Instance, PropInfo));
     if (collection == nullptr) ReadError("Property is not a collection");
     collection->BeginUpdate();
-    try {
-        if (!EndOfList()) collection->Clear();
-        while (!EndOfList()) {
-            if (TValueType type = NextValue(); type == vaInt8 || type == vaInt16 || type == vaInt32)
-                ReadInteger();
-            ReadListBegin();
-            TCollectionItem* item = collection->Add();
-            while (!EndOfList())
-                ReadProperty(item);
-            ReadListEnd();
-        }
+    TFinally restore([&] { collection->EndUpdate(); });
+    if (!EndOfList()) collection->Clear();
+    while (!EndOfList()) {
+        if (TValueType type = NextValue(); type == vaInt8 || type == vaInt16 || type == vaInt32)
+            ReadInteger();
+        ReadListBegin();
+        TCollectionItem* item = collection->Add();
+        while (!EndOfList())
+            ReadProperty(item);
         ReadListEnd();
-    } catch (...) {
-        collection->EndUpdate();
-        throw;
     }
-    collection->EndUpdate();
+    ReadListEnd();
 }
 
 // References name components that may come later in the stream, so they are set once the tree
@@ -322,16 +318,8 @@ void TReader::FixupReferences() {
 }
 
 TComponent* ReadComponent(TStream* Stream, TComponent* Instance) {
-    TReader* reader = New<TReader>(Stream, 4096);
-    TComponent* result;
-    try {
-        result = reader->ReadRootComponent(Instance);
-    } catch (...) {
-        reader->Free();
-        throw;
-    }
-    reader->Free();
-    return result;
+    auto reader = MakeOwned<TReader>(Stream, 4096);
+    return reader->ReadRootComponent(Instance);
 }
 
 } // namespace platform

@@ -18,17 +18,8 @@ namespace {
 // Runs Work with a filer over Stream. A filer that fails to close while an error is already on its
 // way is dropped quietly, so that the first error is the one reported.
 template <class TFilerClass, class TWork> void WithFiler(TStream* stream, TWork work) {
-    TFilerClass* filer = New<TFilerClass>(stream, 4096);
-    try {
-        work(*filer);
-    } catch (...) {
-        try {
-            filer->Free();
-        } catch (...) {
-        }
-        throw;
-    }
-    filer->Free();
+    auto filer = MakeOwned<TFilerClass>(stream, 4096);
+    work(*filer);
 }
 
 // ---- Numbers as text ----------------------------------------------------------------------------

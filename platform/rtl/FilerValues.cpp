@@ -314,16 +314,10 @@ void TReader::DefineBinaryProperty(const String& Name, const TStreamProc& ReadDa
     if (ReadData && !FPropName.empty() && SameText(Name, FPropName)) {
         FPropName.clear();
         TBytes data = ReadBinary();
-        TMemoryStream* stream = New<TMemoryStream>();
-        try {
-            stream->WriteBuffer(data.data(), static_cast<Integer>(data.size()));
-            stream->SetPosition(0);
-            ReadData(stream);
-        } catch (...) {
-            stream->Free();
-            throw;
-        }
-        stream->Free();
+        auto stream = MakeOwned<TMemoryStream>();
+        stream->WriteBuffer(data.data(), static_cast<Integer>(data.size()));
+        stream->SetPosition(0);
+        ReadData(stream.get());
     }
 }
 
@@ -473,23 +467,17 @@ void TWriter::WriteStr(const String& Value) {
 }
 
 void TWriter::WriteBinary(const TStreamProc& WriteData) {
-    TMemoryStream* stream = New<TMemoryStream>();
-    try {
-        WriteData(stream);
-        Int64 size = stream->GetSize();
-        if (size > INT32_MAX) throw EWriteError("Binary property larger than 2 GB");
-        TBytes data(static_cast<std::size_t>(size));
-        stream->SetPosition(0);
-        stream->ReadBuffer(data.data(), static_cast<Integer>(size));
-        WriteValue(vaBinary);
-        auto count = static_cast<std::uint32_t>(size);
-        Write(&count, 4);
-        Write(data.data(), data.size());
-    } catch (...) {
-        stream->Free();
-        throw;
-    }
-    stream->Free();
+    auto stream = MakeOwned<TMemoryStream>();
+    WriteData(stream.get());
+    Int64 size = stream->GetSize();
+    if (size > INT32_MAX) throw EWriteError("Binary property larger than 2 GB");
+    TBytes data(static_cast<std::size_t>(size));
+    stream->SetPosition(0);
+    stream->ReadBuffer(data.data(), static_cast<Integer>(size));
+    WriteValue(vaBinary);
+    auto count = static_cast<std::uint32_t>(size);
+    Write(&count, 4);
+    Write(data.data(), data.size());
 }
 
 void TWriter::WriteSet(const std::vector<String>& Members) {

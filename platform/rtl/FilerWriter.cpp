@@ -38,26 +38,15 @@ std::vector<String> SetMembers(PTypeInfo setType, Int64 mask) {
 // The form stream of one collection, to compare it with the ancestor's.
 TBytes CollectionBytes(TCollection* collection, TComponent* root, TComponent* lookupRoot,
                        void (*write)(TWriter*, TCollection*, TComponent*, TComponent*)) {
-    TMemoryStream* stream = New<TMemoryStream>();
-    TBytes bytes;
-    try {
-        TWriter* writer = New<TWriter>(stream, 4096);
-        try {
-            write(writer, collection, root, lookupRoot);
-            writer->FlushBuffer();
-        } catch (...) {
-            writer->Free();
-            throw;
-        }
-        writer->Free();
-        bytes.resize(static_cast<std::size_t>(stream->GetSize()));
-        stream->SetPosition(0);
-        stream->ReadBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
-    } catch (...) {
-        stream->Free();
-        throw;
+    auto stream = MakeOwned<TMemoryStream>();
+    {
+        auto writer = MakeOwned<TWriter>(stream.get(), 4096);
+        write(writer.get(), collection, root, lookupRoot);
+        writer->FlushBuffer();
     }
-    stream->Free();
+    TBytes bytes(static_cast<std::size_t>(stream->GetSize()));
+    stream->SetPosition(0);
+    stream->ReadBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
     return bytes;
 }
 
@@ -89,20 +78,14 @@ void TWriter::WriteComponent(TComponent* Component) {
                 FAncestorPos = child.Position;
             }
     }
-    auto restore = [&] {
+    Component->FComponentState.Include(csWriting);
+    TFinally restore([&] {
         Component->FComponentState.Exclude(csWriting);
         FAncestor = savedAncestor;
         FRoot = savedRoot;
         FRootAncestor = savedRootAncestor;
-    };
-    Component->FComponentState.Include(csWriting);
-    try {
-        Component->WriteState(this);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    });
+    Component->WriteState(this);
 }
 
 void TWriter::WriteData(TComponent* Instance) {
@@ -145,20 +128,14 @@ void TWriter::WriteChildren(TComponent* Component) {
             },
             FRootAncestor);
     }
-    auto restore = [&] {
+    TFinally restore([&] {
         FAncestorChildren = std::move(savedChildren);
         FHasAncestorChildren = savedHasChildren;
         FCurrentPos = savedPos;
         FRoot = savedRoot;
         FRootAncestor = savedRootAncestor;
-    };
-    try {
-        Component->GetChildren([this](TComponent* child) { WriteComponent(child); }, FRoot);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    });
+    Component->GetChildren([this](TComponent* child) { WriteComponent(child); }, FRoot);
 }
 
 void TWriter::WriteProperties(TPersistent* Instance) {
@@ -298,19 +275,17 @@ void TWriter::WriteObjectProperty(TPersistent* Instance, PPropInfo PropInfo, TPe
         return;
     }
 
-    String savedPath = FPropPath;
-    TPersistent* savedAncestor = FAncestor;
-    FPropPath += PropInfo->Name + ".";
-    FAncestor = Ancestor != nullptr ? dynamic_cast<TPersistent*>(ancestorValue) : nullptr;
-    try {
+    const String savedPath = FPropPath;
+    {
+        TPersistent* savedAncestor = FAncestor;
+        FPropPath += PropInfo->Name + ".";
+        FAncestor = Ancestor != nullptr ? dynamic_cast<TPersistent*>(ancestorValue) : nullptr;
+        TFinally restore([&] {
+            FPropPath = savedPath;
+            FAncestor = savedAncestor;
+        });
         WriteProperties(persistent);
-    } catch (...) {
-        FPropPath = savedPath;
-        FAncestor = savedAncestor;
-        throw;
     }
-    FPropPath = savedPath;
-    FAncestor = savedAncestor;
 
     auto* collection = dynamic_cast<TCollection*>(value);
     if (collection == nullptr) return;
@@ -318,31 +293,21 @@ void TWriter::WriteObjectProperty(TPersistent* Instance, PPropInfo PropInfo, TPe
         return;
     WritePropName(PropInfo->Name);
     FPropPath.clear();
-    try {
-        WriteCollection(collection);
-    } catch (...) {
-        FPropPath = savedPath;
-        throw;
-    }
-    FPropPath = savedPath;
+    TFinally restore([&] { FPropPath = savedPath; });
+    WriteCollection(collection);
 }
 
 void TWriter::WriteCollection(TCollection* Value) {
     TPersistent* savedAncestor = FAncestor;
     FAncestor = nullptr; // items are written whole
+    TFinally restore([&] { FAncestor = savedAncestor; });
     WriteValue(vaCollection);
-    try {
-        for (Integer i = 0; Value != nullptr && i < Value->GetCount(); ++i) {
-            WriteListBegin();
-            WriteProperties(Value->GetItems(i));
-            WriteListEnd();
-        }
-    } catch (...) {
-        FAncestor = savedAncestor;
-        throw;
+    for (Integer i = 0; Value != nullptr && i < Value->GetCount(); ++i) {
+        WriteListBegin();
+        WriteProperties(Value->GetItems(i));
+        WriteListEnd();
     }
     WriteListEnd();
-    FAncestor = savedAncestor;
 }
 
 bool TWriter::CollectionsEqual(TCollection* A, TCollection* B) const {
@@ -360,15 +325,9 @@ bool TWriter::CollectionsEqual(TCollection* A, TCollection* B) const {
 namespace {
 
 void WriteWith(TStream* stream, TComponent* instance, TComponent* ancestor) {
-    TWriter* writer = New<TWriter>(stream, 4096);
-    try {
-        writer->WriteDescendent(instance, ancestor);
-        writer->FlushBuffer();
-    } catch (...) {
-        writer->Free();
-        throw;
-    }
-    writer->Free();
+    auto writer = MakeOwned<TWriter>(stream, 4096);
+    writer->WriteDescendent(instance, ancestor);
+    writer->FlushBuffer();
 }
 
 } // namespace

@@ -15,8 +15,10 @@ struct TIntegerConsts {
     TIntToIdent ToIdent;
 };
 
+// Never destroyed: the unit finalizations that unregister their constants may run after the
+// static destructors at exit.
 std::vector<TIntegerConsts>& IntegerConsts() {
-    static std::vector<TIntegerConsts> list;
+    static auto& list = *new std::vector<TIntegerConsts>;
     return list;
 }
 

@@ -87,14 +87,8 @@ private:
 // Opens FileName with Mode, hands the stream to Use and frees it afterwards, also when Use raises.
 template <class F>
 void WithFileStream(const String& FileName, Word Mode, F&& Use) {
-    TFileStream* file = New<TFileStream>(FileName, Mode);
-    try {
-        Use(file);
-    } catch (...) {
-        file->Free();
-        throw;
-    }
-    file->Free();
+    auto file = MakeOwned<TFileStream>(FileName, Mode);
+    Use(file.get());
 }
 
 // Reading a block of memory that a descendant provides with SetPointer; descendants write.

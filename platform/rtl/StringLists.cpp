@@ -1,6 +1,7 @@
 #include "lumo/platform/rtl/StringLists.h"
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
@@ -150,13 +151,8 @@ template <class Text>
 template <class F>
 void TStringsOf<Text>::WhileUpdating(F&& Body) {
     BeginUpdate();
-    try {
-        Body();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TFinally restore([&] { EndUpdate(); });
+    Body();
 }
 
 template <class Text>
@@ -475,7 +471,11 @@ void TStringsOf<Text>::LoadFromStream(TStream* Stream) {
 
 template <class Text>
 void TStringsOf<Text>::LoadFromFile(const String& FileName) {
-    WithFileStream(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream* file) { LoadFromStream(file); });
+    try {
+        WithFileStream(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream* file) { LoadFromStream(file); });
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Out of memory reading file \"" + FileName + "\"");
+    }
 }
 
 template <class Text>

@@ -163,8 +163,8 @@ public:
     virtual void BeforeDestruction() {}
     virtual void Destroy() {}
 
-    // Runs BeforeDestruction and the Destroy chain, then releases the memory. For references that
-    // may be null, FreeAndNil.
+    // Runs BeforeDestruction and the Destroy chain, then releases the memory (also when a step
+    // raises). For references that may be null, FreeAndNil.
     void Free();
 };
 
@@ -205,16 +205,72 @@ void FreeAndNil(T*& object) {
     if (old != nullptr) old->Free();
 }
 
+namespace detail {
+
+// Runs the release step of a scope that is being left. On a normal exit the step may raise; while an
+// exception unwinds the scope (more in flight than when it began) the step's own exception is
+// dropped, so that the first one goes on (the platform replaces it; C++ cannot carry two).
+template <class Step>
+void ReleaseOnExit(int uncaughtAtEntry, Step&& step) {
+    if (std::uncaught_exceptions() == uncaughtAtEntry) {
+        step();
+        return;
+    }
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// Called inside a catch block in a destructor that must not raise: hands the exception to the
+// application's exception hook; without one, drops it while another exception unwinds
+// (uncaughtAtEntry counts those in flight when the owner was made) and ends the program otherwise.
+void HandleDroppedException(int uncaughtAtEntry) noexcept;
+
+}  // namespace detail
+
 // An owning pointer for an object made with New: it calls Free() on every exit from its scope.
 //
 //     auto data = MakeOwned<TLumoData>(nullptr);
 //     data->Open();   // freed even when Open raises
-struct TFreeDeleter {
-    void operator()(TObject* object) const { object->Free(); }
-};
-
+//
+// Its destructor never raises, so that it can be a member of any class: when Free raises there, the
+// exception goes to the application's exception hook (ApplicationHandleException), as errors do that
+// no caller can take; without a hook it is dropped while another exception unwinds and ends the
+// program otherwise. Call reset() to receive the exception of a Free yourself.
 template <class T>
-using TOwned = std::unique_ptr<T, TFreeDeleter>;
+class [[nodiscard]] TOwned {
+public:
+    TOwned() = default;
+    explicit TOwned(T* object) : FObject(object) {}
+    TOwned(TOwned&& other) noexcept : FObject(other.release()) {}
+    TOwned& operator=(TOwned&& other) {
+        reset(other.release());
+        return *this;
+    }
+    ~TOwned() {
+        try {
+            reset();
+        } catch (...) {
+            detail::HandleDroppedException(FUncaught);
+        }
+    }
+
+    T* get() const { return FObject; }
+    T* operator->() const { return FObject; }
+    T& operator*() const { return *FObject; }
+    explicit operator bool() const { return FObject != nullptr; }
+    // Gives up ownership without freeing.
+    T* release() { return std::exchange(FObject, nullptr); }
+    // Frees the object held, if any, and holds object instead.
+    void reset(T* object = nullptr) {
+        if (T* old = std::exchange(FObject, object); old != nullptr) old->Free();
+    }
+
+private:
+    T* FObject = nullptr;
+    int FUncaught = std::uncaught_exceptions();
+};
 
 template <class T, class... Args>
 TOwned<T> MakeOwned(Args&&... args) {
@@ -227,23 +283,14 @@ TOwned<T> MakeOwned(Args&&... args) {
 //     TFinally restore([&] { EnableControls(); });
 //
 // A restore that raises while the scope is left by an exception is dropped, so that the first
-// exception goes on (the platform replaces it; C++ cannot carry two); on a normal exit it raises.
+// exception goes on; on a normal exit it raises.
 template <class Restore>
 class [[nodiscard]] TFinally {
 public:
     explicit TFinally(Restore restore) : FRestore(std::move(restore)) {}
     TFinally(const TFinally&) = delete;
     TFinally& operator=(const TFinally&) = delete;
-    ~TFinally() noexcept(false) {
-        if (std::uncaught_exceptions() == FUncaught) {
-            FRestore();
-            return;
-        }
-        try {
-            FRestore();
-        } catch (...) {
-        }
-    }
+    ~TFinally() noexcept(false) { detail::ReleaseOnExit(FUncaught, FRestore); }
 
 private:
     Restore FRestore;

@@ -390,15 +390,24 @@ void SetMethodProp(TObject* Instance, const TPropRef& Prop, const TMethod& Value
 Variant GetVariantProp(TObject* Instance, const TPropRef& Prop);
 void SetVariantProp(TObject* Instance, const TPropRef& Prop, const Variant& Value);
 
+// An object reference as a variant: a type of its own, so that no number is ever taken for an
+// object. It converts to nothing else; two compare equal when they hold the same object.
+TVarType VarObject();
+Variant VarFromObject(TObject* Object);
+bool VarIsObject(const Variant& V);
+// The object of an object variant; null for any other variant.
+TObject* VarToObject(const Variant& V);
+
 // The generic reader: integers and characters as their own variant types, enumerations by name
 // and sets by member names when PreferStrings (else as numbers, Boolean as a Boolean), Currency
-// exactly, TDateTime, TDate and TTime as dates, strings in their kind, classes as the object's
-// address (varInt64), interfaces as interface variants. Method pointers and the other kinds raise
+// exactly, TDateTime, TDate and TTime as dates, strings in their kind, classes as object variants
+// (VarFromObject), interfaces as interface variants. Method pointers and the other kinds raise
 // EPropertyConvertError.
 Variant GetPropValue(TObject* Instance, const TPropRef& Prop, bool PreferStrings = true);
 // The generic writer: the value converted to the property's type by the variant rules, enumeration
 // and set names accepted; a Null stores the type's empty value while NullStrictConvert is off and
-// raises while it is on. An object property takes only a cleared value or zero (nil).
+// raises while it is on. An object property takes an object variant of the property's class, or a
+// cleared value or zero for nil.
 void SetPropValue(TObject* Instance, const TPropRef& Prop, const Variant& Value);
 
 // ---- Published methods ------------------------------------------------------------------------

@@ -48,14 +48,50 @@ Int64 OrdinalOf(PTypeInfo type, const Variant& value) {
     return value.AsInt64();
 }
 
-// An object property takes no address from a number: only a cleared value or zero, for nil.
+[[noreturn]] void RaiseInvalidPropertyValue(PPropInfo info) {
+    throw EPropertyConvertError(Format("Invalid property value for %s", {info->Name}));
+}
+
+// An object property takes no address from a number: an object variant, or a cleared value or zero
+// for nil.
 TObject* ObjectOf(PPropInfo info, const Variant& value) {
-    if (!VarIsEmpty(value) && value.AsInt64() != 0)
-        throw EPropertyConvertError(Format("Invalid property value for %s", {info->Name}));
+    if (VarIsObject(value)) {
+        TObject* object = VarToObject(value);
+        if (object != nullptr && !object->InheritsFrom(info->PropType->TypeData.ClassType))
+            RaiseInvalidPropertyValue(info);
+        return object;
+    }
+    if (!VarIsEmpty(value) && value.AsInt64() != 0) RaiseInvalidPropertyValue(info);
     return nullptr;
 }
 
+class TObjectVariantType final : public TCustomVariantType {
+public:
+    using TCustomVariantType::TCustomVariantType;
+
+    Variant CastTo(const Variant& source, TVarType varType) const override { VarCastError(source.VType(), varType); }
+    Variant Cast(const Variant& source) const override { VarCastError(source.VType(), VarType()); }
+    int Compare(const Variant& left, const Variant& right) const override {
+        auto a = reinterpret_cast<std::uintptr_t>(left.CustomValue<TObject*>());
+        auto b = reinterpret_cast<std::uintptr_t>(right.CustomValue<TObject*>());
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+};
+
+const TCustomVariantType& ObjectVariantType() {
+    static const TObjectVariantType type(0x0112, "ObjectVariantType");
+    return type;
+}
+
 }  // namespace
+
+TVarType VarObject() { return ObjectVariantType().VarType(); }
+
+Variant VarFromObject(TObject* Object) { return Variant::MakeCustom(VarObject(), Object); }
+
+bool VarIsObject(const Variant& V) { return V.VType() == VarObject(); }
+
+TObject* VarToObject(const Variant& V) { return VarIsObject(V) ? V.CustomValue<TObject*>() : nullptr; }
 
 Variant GetPropValue(TObject* Instance, const TPropRef& Prop, bool PreferStrings) {
     PPropInfo info = Prop.Resolve(Instance);
@@ -74,7 +110,7 @@ Variant GetPropValue(TObject* Instance, const TPropRef& Prop, bool PreferStrings
                 else if constexpr (Carries<A, Double>)
                     return FloatVariant(type, value);
                 else if constexpr (Carries<A, TObject*>)
-                    return reinterpret_cast<Int64>(value);
+                    return VarFromObject(value);
                 else if constexpr (Carries<A, InterfacePtr<IInterface>>)
                     return InterfaceVariant(type, value);
                 else

@@ -12,7 +12,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <new>
 
+#include "lumo/platform/rtl/FileReplace.h"
 #include "lumo/platform/rtl/SysUtils.h"
 
 namespace platform {
@@ -39,10 +42,10 @@ String Quoted(const String& text) {
     RaiseZip("Cannot write archive " + Quoted(zipFileName));
 }
 
-void WriteEntryData(zipFile target, const TBytes& data, const String& zipFileName) {
-    for (std::size_t pos = 0; pos < data.size(); pos += CopyChunkSize) {
-        unsigned count = static_cast<unsigned>(std::min(CopyChunkSize, data.size() - pos));
-        if (zipWriteInFileInZip(target, data.data() + pos, count) != ZIP_OK) RaiseWriteError(zipFileName);
+void WriteEntryData(zipFile target, const Byte* data, std::size_t size, const String& zipFileName) {
+    for (std::size_t pos = 0; pos < size; pos += CopyChunkSize) {
+        unsigned count = static_cast<unsigned>(std::min(CopyChunkSize, size - pos));
+        if (zipWriteInFileInZip(target, data + pos, count) != ZIP_OK) RaiseWriteError(zipFileName);
     }
 }
 
@@ -74,17 +77,9 @@ bool IsEmptyArchive(const String& path) {
     return result;
 }
 
-TStream* StreamOf(const TBytes& data) {
-    TMemoryStream* stream = New<TMemoryStream>();
-    try {
-        stream->WriteBuffer(data.data(), static_cast<NativeInt>(data.size()));
-        stream->SetPosition(0);
-    } catch (...) {
-        stream->Free();
-        throw;
-    }
-    return stream;
-}
+// Where the decompressed data of an entry goes, chunk by chunk.
+using TEntrySink = std::function<void(const Byte* Data, std::size_t Size)>;
+
 
 // Closes a ZIP writer that an exception leaves open.
 class TWriteHandle {
@@ -102,18 +97,54 @@ private:
     zipFile FHandle;
 };
 
-// A new, empty file beside Path, created with the permissions an ordinary new file gets.
-String CreateTempFileBeside(const String& path) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        String name = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        int fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
-        if (fd >= 0) {
-            close(fd);
-            return name;
-        }
-        if (errno != EEXIST) break;
-    }
-    RaiseZip("Cannot create a temporary file beside " + Quoted(path) + ": " + std::strerror(errno));
+void PutLittleEndian(Byte* target, std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) target[i] = static_cast<Byte>(value >> (8 * i));
+}
+
+std::uint64_t GetLittleEndian(const Byte* source, int width) {
+    std::uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | source[i];
+    return value;
+}
+
+// The writer gives an archive of 65 535 entries or more only a 16-bit count (0xFFFF, the mark of a
+// zip64 archive) and no zip64 end record unless the offsets need one. Adds the record and its
+// locator in front of the end record, which the writer leaves last (no archive comment).
+void AddZip64EndRecord(const String& path, std::uint64_t entryCount) {
+    constexpr long EndSize = 22, LocatorSize = 20, Zip64EndSize = 56;
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (file == nullptr) RaiseWriteError(path);
+    struct TCloser {
+        std::FILE* File;
+        ~TCloser() { std::fclose(File); }
+    } closer{file};
+    Byte end[EndSize];
+    Byte locator[LocatorSize];
+    if (std::fseek(file, -EndSize, SEEK_END) != 0 || std::fread(end, 1, EndSize, file) != EndSize ||
+        std::memcmp(end, "PK\x05\x06", 4) != 0)
+        RaiseWriteError(path);
+    long endPosition = std::ftell(file) - EndSize;
+    if (endPosition >= LocatorSize && std::fseek(file, endPosition - LocatorSize, SEEK_SET) == 0 &&
+        std::fread(locator, 1, LocatorSize, file) == LocatorSize && std::memcmp(locator, "PK\x06\x07", 4) == 0)
+        return;  // the writer added one for the offsets, with the full count
+    Byte zip64End[Zip64EndSize] = {'P', 'K', 6, 6};
+    PutLittleEndian(zip64End + 4, Zip64EndSize - 12, 8);
+    PutLittleEndian(zip64End + 12, 45, 2);  // version made by and needed: zip64
+    PutLittleEndian(zip64End + 14, 45, 2);
+    PutLittleEndian(zip64End + 24, entryCount, 8);
+    PutLittleEndian(zip64End + 32, entryCount, 8);
+    PutLittleEndian(zip64End + 40, GetLittleEndian(end + 12, 4), 8);  // directory size
+    PutLittleEndian(zip64End + 48, GetLittleEndian(end + 16, 4), 8);  // directory offset
+    std::memset(locator, 0, LocatorSize);
+    std::memcpy(locator, "PK\x06\x07", 4);
+    PutLittleEndian(locator + 8, static_cast<std::uint64_t>(endPosition), 8);
+    PutLittleEndian(locator + 16, 1, 4);  // one disk
+    PutLittleEndian(end + 8, 0xFFFF, 2);
+    PutLittleEndian(end + 10, 0xFFFF, 2);
+    if (std::fseek(file, endPosition, SEEK_SET) != 0 || std::fwrite(zip64End, 1, Zip64EndSize, file) != Zip64EndSize ||
+        std::fwrite(locator, 1, LocatorSize, file) != LocatorSize || std::fwrite(end, 1, EndSize, file) != EndSize ||
+        std::fflush(file) != 0)
+        RaiseWriteError(path);
 }
 
 } // namespace
@@ -142,10 +173,17 @@ public:
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;
 
+    // As many entries as the end record counts (its zip64 form where there is one): with exactly
+    // 65 535 entries the 16-bit count is the mark of a zip64 archive, which the library then reads
+    // as a count it does not know.
     std::vector<TEntry> ReadDirectory() {
+        unz_global_info64 global{};
+        if (unzGetGlobalInfo64(FHandle, &global) != UNZ_OK) RaiseDamaged();
         std::vector<TEntry> entries;
-        int code = unzGoToFirstFile(FHandle);
-        for (; code == UNZ_OK; code = unzGoToNextFile(FHandle)) {
+        entries.reserve(static_cast<std::size_t>(std::min<ZPOS64_T>(global.number_entry, 1u << 20)));
+        int code = global.number_entry == 0 ? UNZ_END_OF_LIST_OF_FILE : unzGoToFirstFile(FHandle);
+        for (; code == UNZ_OK;
+             code = entries.size() == global.number_entry ? UNZ_END_OF_LIST_OF_FILE : unzGoToNextFile(FHandle)) {
             TEntry& entry = entries.emplace_back();
             entry.InArchive = true;
             if (unzGetFilePos64(FHandle, &entry.Position) != UNZ_OK ||
@@ -160,14 +198,18 @@ public:
         return entries;
     }
 
-    TBytes ReadEntry(const TEntry& entry) {
+    // Inflates the entry into Sink while reading; a damaged entry or a checksum mismatch raises.
+    void ReadEntry(const TEntry& entry, const TEntrySink& sink) {
         if (entry.Info.flag & FlagEncrypted) RaiseEntry(entry, "is encrypted");
         GoTo(entry);
         if (unzOpenCurrentFile(FHandle) != UNZ_OK)
             RaiseEntry(entry, "uses an unsupported compression method, or is damaged");
-        TBytes data = ReadOpenEntry(entry, entry.Info.uncompressed_size);
+        ReadOpenEntry(entry, entry.Info.uncompressed_size, sink);
         if (unzCloseCurrentFile(FHandle) == UNZ_CRCERROR) RaiseEntry(entry, "fails its checksum");
-        return data;
+    }
+
+    [[noreturn]] void RaiseOutOfMemory(const TEntry& entry) const {
+        RaiseEntry(entry, "does not fit into memory");
     }
 
     // Copies the entry's stored bytes as they are into the archive being written.
@@ -202,9 +244,9 @@ public:
                                     DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, info.version, flags,
                                     zip64) != ZIP_OK)
             RaiseWriteError(FZipFileName);
-        TBytes raw = ReadOpenEntry(entry, info.compressed_size);
+        ReadOpenEntry(entry, info.compressed_size,
+                      [&](const Byte* data, std::size_t size) { WriteEntryData(target, data, size, FZipFileName); });
         unzCloseCurrentFile(FHandle);
-        WriteEntryData(target, raw, FZipFileName);
         if (zipCloseFileInZipRaw64(target, info.uncompressed_size, info.crc) != ZIP_OK)
             RaiseWriteError(FZipFileName);
     }
@@ -221,17 +263,18 @@ private:
     }
 
     // Reads the open entry to its end, which must come after exactly Expected bytes.
-    TBytes ReadOpenEntry(const TEntry& entry, ZPOS64_T expected) {
-        TBytes data;
+    void ReadOpenEntry(const TEntry& entry, ZPOS64_T expected, const TEntrySink& sink) {
         TBytes chunk(CopyChunkSize);
+        ZPOS64_T total = 0;
         int count;
-        while ((count = unzReadCurrentFile(FHandle, chunk.data(), chunk.size())) > 0)
-            data.insert(data.end(), chunk.begin(), chunk.begin() + count);
-        if (count < 0 || data.size() != expected) {
+        while ((count = unzReadCurrentFile(FHandle, chunk.data(), chunk.size())) > 0) {
+            total += static_cast<ZPOS64_T>(count);
+            sink(chunk.data(), static_cast<std::size_t>(count));
+        }
+        if (count < 0 || total != expected) {
             unzCloseCurrentFile(FHandle);
             RaiseEntry(entry, "is damaged or truncated");
         }
-        return data;
     }
 
     String FZipFileName;
@@ -260,13 +303,8 @@ void TZipFile::Open(const String& ZipFileName, TZipMode OpenMode) {
 
 void TZipFile::Close() {
     if (FMode == zmClosed) return;
-    try {
-        if (FChanged) WriteArchive();
-    } catch (...) {
-        Reset();
-        throw;
-    }
-    Reset();
+    TFinally restore([&] { Reset(); });
+    if (FChanged) WriteArchive();
 }
 
 void TZipFile::Reset() {
@@ -320,25 +358,52 @@ Integer TZipFile::IndexOf(const String& FileName) const {
 
 void TZipFile::Read(Integer Index, TBytes& Bytes) {
     const TEntry& entry = EntryAt(Index);
-    Bytes = entry.InArchive ? FReader->ReadEntry(entry) : entry.Data;
+    if (!entry.InArchive) {
+        Bytes = entry.Data;
+        return;
+    }
+    try {
+        TBytes data;
+        data.reserve(static_cast<std::size_t>(std::min<ZPOS64_T>(entry.Info.uncompressed_size, CopyChunkSize)));
+        FReader->ReadEntry(entry, [&](const Byte* chunk, std::size_t size) { data.insert(data.end(), chunk, chunk + size); });
+        Bytes = std::move(data);
+    } catch (const std::bad_alloc&) {
+        FReader->RaiseOutOfMemory(entry);
+    }
 }
 
 void TZipFile::Read(const String& FileName, TBytes& Bytes) {
-    Integer index = IndexOf(FileName);
-    if (index < 0) RaiseZip("Archive " + Quoted(FZipFileName) + " has no entry " + Quoted(FileName));
-    Read(index, Bytes);
+    Read(IndexOfEntry(FileName), Bytes);
 }
 
+// Inflated straight into the stream: the data is held once.
 void TZipFile::Read(Integer Index, TStream*& Stream) {
-    TBytes data;
-    Read(Index, data);
-    Stream = StreamOf(data);
+    const TEntry& entry = EntryAt(Index);
+    TOwned<TMemoryStream> stream = MakeOwned<TMemoryStream>();
+    auto write = [&](const Byte* chunk, std::size_t size) {
+        stream->WriteBuffer(chunk, static_cast<NativeInt>(size));
+    };
+    try {
+        if (entry.InArchive)
+            FReader->ReadEntry(entry, write);
+        else
+            write(entry.Data.data(), entry.Data.size());
+    } catch (const std::bad_alloc&) {
+        if (!entry.InArchive) throw;
+        FReader->RaiseOutOfMemory(entry);
+    }
+    stream->SetPosition(0);
+    Stream = stream.release();
 }
 
 void TZipFile::Read(const String& FileName, TStream*& Stream) {
-    TBytes data;
-    Read(FileName, data);
-    Stream = StreamOf(data);
+    Read(IndexOfEntry(FileName), Stream);
+}
+
+Integer TZipFile::IndexOfEntry(const String& FileName) const {
+    Integer index = IndexOf(FileName);
+    if (index < 0) RaiseZip("Archive " + Quoted(FZipFileName) + " has no entry " + Quoted(FileName));
+    return index;
 }
 
 void TZipFile::Add(TStream* Data, const String& ArchiveFileName, TZipCompression Compression) {
@@ -368,23 +433,20 @@ void TZipFile::Delete(Integer Index) {
 }
 
 void TZipFile::WriteArchive() {
-    String tempName = CreateTempFileBeside(FZipFileName);
     try {
-        TWriteHandle target(zipOpen64(tempName.c_str(), APPEND_STATUS_CREATE));
-        if (target.Get() == nullptr) RaiseZip("Cannot create archive " + Quoted(tempName));
+        TFileReplacement archive(FZipFileName);
+        TWriteHandle target(zipOpen64(archive.GetTempName().c_str(), APPEND_STATUS_CREATE));
+        if (target.Get() == nullptr) RaiseZip("Cannot create archive " + Quoted(archive.GetTempName()));
         for (const TEntry& entry : FEntries)
             if (entry.InArchive)
                 FReader->CopyRawEntry(entry, target.Get());
             else
                 WriteNewEntry(entry, target.Get());
         if (target.Close() != ZIP_OK) RaiseWriteError(FZipFileName);
-        struct stat old {};
-        if (stat(FZipFileName.c_str(), &old) == 0) chmod(tempName.c_str(), old.st_mode & 07777);
-        if (std::rename(tempName.c_str(), FZipFileName.c_str()) != 0)
-            RaiseZip("Cannot replace archive " + Quoted(FZipFileName) + ": " + std::strerror(errno));
-    } catch (...) {
-        std::remove(tempName.c_str());
-        throw;
+        if (FEntries.size() >= 0xFFFF) AddZip64EndRecord(archive.GetTempName(), FEntries.size());
+        archive.Commit();
+    } catch (const EFCreateError& error) {
+        RaiseZip("Cannot write archive " + Quoted(FZipFileName) + ": " + error.Message());
     }
 }
 
@@ -399,7 +461,7 @@ void TZipFile::WriteNewEntry(const TEntry& entry, void* target) {
                                 entry.Compression, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
                                 Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags, zip64) != ZIP_OK)
         RaiseWriteError(FZipFileName);
-    WriteEntryData(target, entry.Data, FZipFileName);
+    WriteEntryData(target, entry.Data.data(), entry.Data.size(), FZipFileName);
     if (zipCloseFileInZip(target) != ZIP_OK) RaiseWriteError(FZipFileName);
 }
 

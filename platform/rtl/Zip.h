@@ -37,7 +37,8 @@ public:
     // The first entry whose name equals FileName ignoring the case of ASCII letters; -1 if none.
     Integer IndexOf(const String& FileName) const;
 
-    // The entry's decompressed data; a damaged entry or a checksum mismatch raises EZipException.
+    // The entry's decompressed data; a damaged entry, a checksum mismatch or data that does not fit
+    // into memory raises EZipException.
     void Read(Integer Index, TBytes& Bytes);
     void Read(const String& FileName, TBytes& Bytes);
     // A new memory stream with the data, at position 0; the caller frees it.
@@ -57,6 +58,8 @@ private:
     void CheckOpen() const;
     void CheckWritable() const;
     const TEntry& EntryAt(Integer Index) const;
+    // IndexOf, raising when there is no entry of that name.
+    Integer IndexOfEntry(const String& FileName) const;
     void WriteArchive();
     void WriteNewEntry(const TEntry& Entry, void* Target);
     void Reset();

@@ -1,5 +1,8 @@
-// Colours and character sets by name, and the names that form streaming writes for them.
+// Colours and character sets by name, the names that form streaming writes for them, and fonts.
 #include "lumo/platform/vcl/Graphics.h"
+
+#include "lumo/platform/rtl/TypInfo.h"
+#include "lumo/platform/rtl/Windows.h"
 
 namespace platform {
 
@@ -106,9 +109,65 @@ bool CharsetToIdent(Integer Charset, String& Ident) { return IntToIdent(Charset,
 
 bool IdentToCharset(std::string_view Ident, Integer& Charset) { return IdentToInt(Ident, Charset, Charsets); }
 
+Integer ScreenPixelsPerInch = 96;
+
+void TFont::Create() {
+    inherited::Create();
+    FPixelsPerInch = ScreenPixelsPerInch;
+    FHeight = -MulDiv(8, FPixelsPerInch, 72);
+}
+
+template <class V>
+void TFont::Change(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    FOnChange(this);
+}
+
+void TFont::Assign(TPersistent* Source) {
+    auto* source = dynamic_cast<TFont*>(Source);
+    if (source == nullptr) {
+        inherited::Assign(Source);
+        return;
+    }
+    const TNotifyEvent onChange = FOnChange;
+    FOnChange = nullptr;
+    {
+        TFinally restore([&] { FOnChange = onChange; });
+        SetName(source->FName);
+        SetColor(source->FColor);
+        SetStyle(source->FStyle);
+        SetCharset(source->FCharset);
+        if (FPixelsPerInch == source->FPixelsPerInch)
+            SetHeight(source->FHeight);
+        else
+            SetSize(source->GetSize());
+    }
+    FOnChange(this);
+}
+
+void TFont::SetName(const TFontName& Value) { Change(FName, Value); }
+void TFont::SetHeight(Integer Value) { Change(FHeight, Value); }
+Integer TFont::GetSize() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
+void TFont::SetSize(Integer Value) { SetHeight(-MulDiv(Value, FPixelsPerInch, 72)); }
+void TFont::SetColor(TColor Value) { Change(FColor, Value); }
+void TFont::SetStyle(TFontStyles Value) { Change(FStyle, Value); }
+void TFont::SetCharset(TFontCharset Value) { Change(FCharset, Value); }
+
 void InitializeGraphics() {
     RegisterIntegerConsts(TypeInfoTColor(), IdentToColor, ColorToIdent);
     RegisterIntegerConsts(TypeInfoTFontCharset(), IdentToCharset, CharsetToIdent);
+    Published<TFont>()
+        .Property("Charset", TypeInfoTFontCharset(), &TFont::GetCharset, &TFont::SetCharset)
+        .Default(DEFAULT_CHARSET)
+        .Property("Color", TypeInfoTColor(), &TFont::GetColor, &TFont::SetColor)
+        .Default(clWindowText)
+        .Property("Height", &TFont::GetHeight, &TFont::SetHeight)
+        .Property("Name", &TFont::GetName, &TFont::SetName)
+        .Property("Size", &TFont::GetSize, &TFont::SetSize)
+        .Stored(false)
+        .Property("Style", &TFont::GetStyle, &TFont::SetStyle)
+        .Default(TFontStyles{});
 }
 
 void FinalizeGraphics() {

@@ -7,6 +7,7 @@
 #include "lumo/platform/rtl/Events.h"
 #include "lumo/platform/rtl/IdentMaps.h"
 #include "lumo/platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Sets.h"
 #include "lumo/platform/rtl/Streams.h"
 #include "lumo/platform/rtl/SysUtils.h"
 
@@ -116,6 +117,59 @@ constexpr TFontCharset OEM_CHARSET = 255;
 bool CharsetToIdent(Integer Charset, String& Ident);
 // The character set of an identifier (without case); false when none has that name.
 bool IdentToCharset(std::string_view Ident, Integer& Charset);
+
+// ---- Fonts -------------------------------------------------------------------------------------
+
+enum class TFontStyle : Byte { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using enum TFontStyle;
+using TFontStyles = TSet<TFontStyle>;
+LUMO_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut)
+LUMO_SET(TFontStyles)
+
+using TFontName = String;
+
+// A font's description. The font keeps its height in pixels (negative: the character height
+// without the internal leading); its size in points follows from it through PixelsPerInch, which
+// starts as the screen's.
+class TFont : public TPersistent {
+    LUMO_CLASS(TFont, TPersistent)
+public:
+    void Create() override;
+    // Another font: its name, colour, style, character set and height; the size instead when the
+    // two fonts have different pixels per inch, so that the text keeps its size in points.
+    void Assign(TPersistent* Source) override;
+
+    const TFontName& GetName() const { return FName; }
+    void SetName(const TFontName& Value);
+    Integer GetHeight() const { return FHeight; }
+    void SetHeight(Integer Value);
+    // -MulDiv(Height, 72, PixelsPerInch); setting it sets Height to -MulDiv(Size, PixelsPerInch, 72).
+    Integer GetSize() const;
+    void SetSize(Integer Value);
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor Value);
+    TFontStyles GetStyle() const { return FStyle; }
+    void SetStyle(TFontStyles Value);
+    TFontCharset GetCharset() const { return FCharset; }
+    void SetCharset(TFontCharset Value);
+    Integer GetPixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(Integer Value) { FPixelsPerInch = Value; }
+
+    const TNotifyEvent& GetOnChange() const { return FOnChange; }
+    void SetOnChange(const TNotifyEvent& Value) { FOnChange = Value; }
+
+private:
+    template <class V>
+    void Change(V& field, const V& value);
+
+    TFontName FName = "Tahoma";
+    Integer FHeight = -11;
+    TColor FColor = clWindowText;
+    TFontStyles FStyle;
+    TFontCharset FCharset = DEFAULT_CHARSET;
+    Integer FPixelsPerInch = 96;
+    TNotifyEvent FOnChange;
+};
 
 // ---- Graphics ---------------------------------------------------------------------------------
 
@@ -236,7 +290,11 @@ private:
     TCanvas* FCanvas = nullptr;
 };
 
-// The unit's initialization: names of colours and character sets for form streaming.
+// The screen's pixels per inch, which new fonts take; the screen sets it.
+extern Integer ScreenPixelsPerInch;
+
+// The unit's initialization: names of colours and character sets for form streaming, and the
+// published properties of fonts.
 void InitializeGraphics();
 void FinalizeGraphics();
 

@@ -12,6 +12,9 @@ namespace {
 
 constexpr const char* SDataNotReaded = "Cannot perform this operation when dataset cannot being readed";
 constexpr const char* SDataNotStored = "Cannot perform this operation when dataset cannot being stored";
+constexpr const char* SInRecordOperation =
+    "Cannot open, close, post, cancel, delete or change the sort order while a record handler of this dataset "
+    "is running";
 
 // A parent or master without a current row, or inserting one, leaves its dependent without rows.
 bool HasNoCurrentRow(TDataSet* DataSet) { return DataSet->IsEmpty() || DataSet->GetState() == dsInsert; }
@@ -91,7 +94,9 @@ void TLumoCustomData::DoOnCreateNestedDataSet(TDataSet* NestedDataSet, TDataSetF
 bool TLumoCustomData::GetDataReaded() { return FOnCountRecords.Assigned() && FOnGetFieldData.Assigned(); }
 
 bool TLumoCustomData::GetDataStored() {
-    return GetDataReaded() && FOnSetFieldData.Assigned() && FOnInsertRecord.Assigned() && FOnDeleteRecord.Assigned();
+    // Its own handlers, not GetDataReaded: a descendant's read test must not decide this one.
+    return FOnCountRecords.Assigned() && FOnGetFieldData.Assigned() && FOnSetFieldData.Assigned() &&
+           FOnInsertRecord.Assigned() && FOnDeleteRecord.Assigned();
 }
 
 void TLumoCustomData::CheckDataReaded() {
@@ -100,6 +105,10 @@ void TLumoCustomData::CheckDataReaded() {
 
 void TLumoCustomData::CheckDataStored() {
     if (!GetDataStored()) DatabaseError(SDataNotStored, this);
+}
+
+void TLumoCustomData::CheckNoRecordOperation() {
+    if (FRecordOperations > 0) DatabaseError(SInRecordOperation, this);
 }
 
 // ---- Row count -----------------------------------------------------------------------------------
@@ -112,7 +121,7 @@ bool TLumoCustomData::IsParentOrMasterWithoutRow() {
 Integer TLumoCustomData::CountRecords() {
     Integer count = 0;
     if (IsParentOrMasterWithoutRow()) return count;
-    DoOnCountRecords(count);
+    RecordOperation([&] { DoOnCountRecords(count); });
     return count;
 }
 

@@ -120,6 +120,11 @@ public:
     bool GetFileNameStored() const { return FFileNameStored; }
     void SetFileNameStored(bool Value) { FFileNameStored = Value; }
 
+    // Raises when text written with these settings could not be read back: a delimiter equal to
+    // the quote character, a line break or a half of a surrogate pair as either of them, or a date
+    // format without day or month.
+    void CheckReadable() const;
+
     bool IsDateFormatStored() const;
     bool IsDateSeparatorStored() const;
     bool IsDecimalSeparatorStored() const;
@@ -151,6 +156,17 @@ public:
     // The lines go to form files as "Strings" or "Storage" as the owning dataset's DataStorage
     // says; either is read back whatever it says.
     void DefineProperties(platform::TFiler* Filer) override;
+    // The string list's assignment; from another packet it takes its delimiter and quote character.
+    void Assign(platform::TPersistent* Source) override;
+
+    // The packet's delimiter and quote character: any character of the Basic Multilingual Plane,
+    // written into the text as UTF-8 (the Text forms). An ASCII one is also the string list's own.
+    platform::Char GetDelimiter() const { return FDelimiter; }
+    void SetDelimiter(platform::Char Value);
+    platform::Char GetQuoteChar() const { return FQuoteChar; }
+    void SetQuoteChar(platform::Char Value);
+    const platform::String& GetDelimiterText() const { return FDelimiterText; }
+    const platform::String& GetQuoteText() const { return FQuoteText; }
 
 protected:
     virtual TLumoDataFormat* CreateSaveFormat();
@@ -202,6 +218,10 @@ private:
     TLumoDataStorage GetDataStorage() const;
     bool HasDataToWrite(platform::TFiler* Filer) const;
 
+    platform::Char FDelimiter = u',';
+    platform::Char FQuoteChar = u'"';
+    platform::String FDelimiterText = ",";
+    platform::String FQuoteText = "\"";
     bool FHeaderRow = true;
     platform::Char FDecimalSeparator = 0;
     platform::Char FDateSeparator = 0;
@@ -328,8 +348,8 @@ private:
     void SortSlots(platform::Integer L, platform::Integer R, platform::Integer Depth, const TCompare& Compare);
     template <class TCompare>
     void HeapSort(platform::Integer L, platform::Integer R, const TCompare& Compare);
-    // The dataset's comparisons are this library's own: no override could order rows otherwise
-    // than their fetched keys do.
+    // The list's and the dataset's comparisons are this library's own: no override could order rows
+    // otherwise than their fetched keys do.
     bool ComparesByKeys() const;
 
     platform::Integer FCount = 0;
@@ -397,6 +417,10 @@ protected:
     virtual void CheckDataStored();
     virtual platform::Integer CompareRecords(platform::Integer Index1, platform::Integer Index2);
     virtual platform::Integer CompareValues(const platform::Variant& Value1, const platform::Variant& Value2);
+    // Whether this object's class is one of the library's own, whose comparisons are this unit's, so
+    // that a sort by index values may fetch each row's keys once. Each library class answers for
+    // its own class only: a descendant, which may override the comparisons, answers False.
+    virtual bool UsesLibraryComparisons() const;
     // The number of source rows; none while a parent or master has no current row.
     virtual platform::Integer CountRecords();
     virtual TLumoDataAssign* CreateDataAssign();
@@ -527,6 +551,10 @@ public:
     void LoadFromFile(const platform::String& FileName, bool Append);
     void SaveToFile(const platform::String& FileName, bool Sorted);
     void SetActive(bool Value) override;
+    void Post() override;
+    void Cancel() override;
+    using platform::TDataSet::Delete;
+    void Delete() override;
 
     // ---- Properties ----
     TLumoDataAssign* GetDataAssign() const { return FDataAssign; }
@@ -665,6 +693,19 @@ private:
     friend class TLumoIndexList;
     friend class TLumoSortKeys;
     friend class TLumoBlobStream;
+    // A nested provider-bound dataset reads its instance through the parent's DoOnGetFieldData.
+    friend class TLumoCustomDataSet;
+
+    // Runs a record operation of the source (Call fires a DoOn... method). While one runs, the calls
+    // that would free or replace what it uses (the buffers, the fields, the row being posted, the
+    // sort index) are refused by CheckNoRecordOperation.
+    template <class F>
+    decltype(auto) RecordOperation(F&& Call) {
+        ++FRecordOperations;
+        platform::TFinally done([this] { --FRecordOperations; });
+        return Call();
+    }
+    void CheckNoRecordOperation();
 
     // The value slot of a field in a record buffer.
     platform::Variant& FieldSlot(platform::TRecordBuffer Buffer, platform::TField* Field);
@@ -697,6 +738,8 @@ private:
     bool KeepsPacketText();
     // FileName's copy in the archive when there is one, else the file itself.
     bool BoundFileExists(const platform::String& FileName);
+    // The archive entry name of a file name; refuses one without a file part.
+    platform::String EntryNameOf(const platform::String& FileName);
     void WritePacketFile(const platform::String& FileName);
 
     bool FReadOnly = false;
@@ -746,6 +789,7 @@ private:
     bool FAllowSaving = false;
     bool FFieldChange = false;
     bool FDataChanged = false;
+    platform::Integer FRecordOperations = 0;
 };
 
 // The published dataset: an application answers its record events in handlers.

@@ -1,5 +1,6 @@
 // Record buffers, the cursor in view order, the filter loop of every fetch, bookmarks, the field
 // list's fingerprint and the sorted field list.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -147,12 +148,12 @@ TGetResult TLumoCustomData::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bo
 TGetResult TLumoCustomData::InternalGetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) {
     if (IsParentOrMasterWithoutRow()) return grEOF;
     try {
-        Integer number = GetRecordNumber();
+        Int64 number = GetRecordNumber();  // a bookmark may hold any number: no step overflows
         if (GetMode == gmNext) ++number;
         if (GetMode == gmPrior) --number;
         if (number < 0) return grBOF;
         if (number >= GetRecordCount()) return grEOF;
-        StampRecord(Buffer, number);
+        StampRecord(Buffer, static_cast<Integer>(number));
         return grOK;
     } catch (...) {
         if (DoCheck) throw;
@@ -183,7 +184,8 @@ Integer TLumoCustomData::GetRecNo() {
 void TLumoCustomData::SetRecNo(Integer Value) {
     if (Value == GetRecNo()) return;
     DoBeforeScroll();
-    SetRecordNumber(Value - 1);
+    // Past either end the fetch stops at the first or last row; clamped, no number overflows.
+    SetRecordNumber(static_cast<Integer>(std::clamp<Int64>(Value, 0, Int64{GetRecordCount()} + 1) - 1));
     Resync({rmCenter});
     DoAfterScroll();
 }

@@ -52,7 +52,7 @@ bool TLumoCustomData::WriteModifiedFields(Integer RecIndex) {
         auto* field = static_cast<TField*>(FModifiedFields->GetItems(i));
         if (GetSorted() && FIndexFields->IndexOf(field) >= 0) indexChanged = true;
         Variant value = FieldSlot(ActiveBuffer(), field);
-        if (!VarIsEmpty(value)) DoOnSetFieldData(RecIndex, field, value);
+        if (!VarIsEmpty(value)) RecordOperation([&] { DoOnSetFieldData(RecIndex, field, value); });
     }
     return indexChanged;
 }
@@ -64,12 +64,12 @@ void TLumoCustomData::InternalPost() {
     try {
         Integer recIndex = GetRecordIndex();
         bool inserting = GetState() == dsInsert;
-        if (inserting) DoOnInsertRecord(recIndex);
+        if (inserting) RecordOperation([&] { DoOnInsertRecord(recIndex); });
         bool indexChanged = false;
         try {
             indexChanged = WriteModifiedFields(recIndex);
         } catch (...) {
-            if (inserting) DoOnDeleteRecord(recIndex);
+            if (inserting) RecordOperation([&] { DoOnDeleteRecord(recIndex); });
             throw;
         }
         if (inserting) ++FRecordCount;
@@ -87,9 +87,24 @@ void TLumoCustomData::InternalPost() {
     }
 }
 
+void TLumoCustomData::Post() {
+    CheckNoRecordOperation();
+    inherited::Post();
+}
+
+void TLumoCustomData::Cancel() {
+    CheckNoRecordOperation();
+    inherited::Cancel();
+}
+
+void TLumoCustomData::Delete() {
+    CheckNoRecordOperation();
+    inherited::Delete();
+}
+
 void TLumoCustomData::InternalDelete() {
     Integer recIndex = GetRecordIndex();
-    DoOnDeleteRecord(recIndex);
+    RecordOperation([&] { DoOnDeleteRecord(recIndex); });
     --FRecordCount;
     if (GetSorted()) FIndexList->Delete(recIndex);
     FDataChanged = true;

@@ -175,6 +175,12 @@ void PutConverted(TDataSet* DataSet, TField* Field, T Value, void* Dest, TValueB
     }
 }
 
+// A byte-array buffer holds the bare pointer, which the slot's variant keeps alive; the pointer form
+// hands over a counted reference, which the caller releases.
+void PutInterface(void* Dest, IInterface* Intf, bool Counted) {
+    if (Counted && Intf != nullptr) Intf->_AddRef();
+    Put(Dest, Intf);
+}
 
 void WriteFieldBuffer(TDataSet* DataSet, TField* Field, const Variant& Value, void* Buffer, TValueBuffer* Bytes,
                       bool NativeFormat) {
@@ -208,9 +214,10 @@ void WriteFieldBuffer(TDataSet* DataSet, TField* Field, const Variant& Value, vo
                 DataSet->DataConvert(Field, &Value, dest, true);
             break;
         case TBufferLayout::Variant: *static_cast<Variant*>(dest) = Value; break;
-        // The buffer holds the bare pointer; the slot's variant keeps the object alive.
-        case TBufferLayout::Interface: Put(dest, Value.AsInterface().Get()); break;
-        case TBufferLayout::Dispatch: Put(dest, static_cast<IInterface*>(Value.AsDispatch().Get())); break;
+        case TBufferLayout::Interface: PutInterface(dest, Value.AsInterface().Get(), Bytes == nullptr); break;
+        case TBufferLayout::Dispatch:
+            PutInterface(dest, static_cast<IInterface*>(Value.AsDispatch().Get()), Bytes == nullptr);
+            break;
         case TBufferLayout::TimeStamp: Put(dest, VarToSQLTimeStamp(Value)); break;
         case TBufferLayout::TimeStampOffset: Put(dest, VarToSQLTimeStampOffset(Value)); break;
         case TBufferLayout::FMTBcd: Put(dest, VarToBcd(Value)); break;
@@ -327,7 +334,7 @@ bool TLumoCustomData::ReadField(TField* Field, void* Buffer, TValueBuffer* Bytes
     Variant& slot = FieldSlot(recBuf, Field);
     if (VarIsClear(slot) && Field->GetFieldNo() > 0) {
         Variant value = Null();
-        DoOnGetFieldData(GetIndex(recBuf), Field, value);
+        RecordOperation([&] { DoOnGetFieldData(GetIndex(recBuf), Field, value); });
         slot = std::move(value);
     }
     if (VarIsNull(slot)) return false;

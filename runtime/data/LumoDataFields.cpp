@@ -65,13 +65,8 @@ void TLumoCustomData::InitFieldDefsFromFields() {
     if (defs->GetCount() < GetFields()->GetCount()) defs->Clear();
     if (defs->GetCount() > 0) return;
     defs->BeginUpdate();
-    try {
-        AddFieldDefs(this, GetFields(), defs);
-    } catch (...) {
-        defs->EndUpdate();
-        throw;
-    }
-    defs->EndUpdate();
+    TFinally restore([&] { defs->EndUpdate(); });
+    AddFieldDefs(this, GetFields(), defs);
 }
 
 // Marks, never clears: a definition flagged by its source stays internal calculated.
@@ -126,22 +121,17 @@ bool TLumoCustomData::IsAutomaticField(TField* Field) const { return Field->GetL
 // A leading "_" hides a column name from the user; one character goes per call.
 void TLumoCustomData::UpdateFields() {
     DisableControls();
-    try {
-        TFieldList* fields = GetFieldList();
-        for (Integer i = 0; i < fields->GetCount(); ++i) {
-            TField* field = fields->GetField(i);
-            if (!IsAutomaticField(field) && IsCursorOpen()) continue;
-            String label = field->GetDisplayLabel();
-            if (!label.empty() && label[0] == '_') field->SetDisplayLabel(label.substr(1));
-            if (!IsWidthLimited(field->GetDataType())) continue;
-            field->SetDisplayWidth(0);
-            if (FDefaultWidth > 0 && field->GetDisplayWidth() > FDefaultWidth) field->SetDisplayWidth(FDefaultWidth);
-        }
-    } catch (...) {
-        EnableControls();
-        throw;
+    TFinally restore([&] { EnableControls(); });
+    TFieldList* fields = GetFieldList();
+    for (Integer i = 0; i < fields->GetCount(); ++i) {
+        TField* field = fields->GetField(i);
+        if (!IsAutomaticField(field) && IsCursorOpen()) continue;
+        String label = field->GetDisplayLabel();
+        if (!label.empty() && label[0] == '_') field->SetDisplayLabel(label.substr(1));
+        if (!IsWidthLimited(field->GetDataType())) continue;
+        field->SetDisplayWidth(0);
+        if (FDefaultWidth > 0 && field->GetDisplayWidth() > FDefaultWidth) field->SetDisplayWidth(FDefaultWidth);
     }
-    EnableControls();
 }
 
 void TLumoCustomData::UpdateDataSetFields() {
@@ -175,17 +165,10 @@ void TLumoCustomData::AddAllFields() {
 // The field is made from a definition that lives only while the field is made.
 TField* TLumoCustomData::AddField(const String& FieldName, TFieldType DataType, Integer Size, TFieldKind Kind) {
     CheckInactive();
-    TFieldDef* def = GetFieldDefs()->Add(FieldName, DataType, Size);
-    TField* field = nullptr;
-    try {
-        if (Kind != fkData) def->SetAttributes(TFieldAttributes{faReadonly});
-        field = def->CreateField(this, nullptr, "", true);
-        field->SetFieldKind(Kind);
-    } catch (...) {
-        def->Free();
-        throw;
-    }
-    def->Free();
+    TOwned<TFieldDef> def(GetFieldDefs()->Add(FieldName, DataType, Size));
+    if (Kind != fkData) def->SetAttributes(TFieldAttributes{faReadonly});
+    TField* field = def->CreateField(this, nullptr, "", true);
+    field->SetFieldKind(Kind);
     return field;
 }
 
@@ -217,16 +200,11 @@ void TLumoCustomData::RemoveFields() {
 
 // The handler of OnCreateNested prepares the nested dataset before it is attached.
 TDataSet* TLumoCustomData::CreateNestedDataSet(TDataSetField* DataSetField) {
-    TDataSet* nested = NewOf<TDataSet>(GetNestedDataSetClass(), DataSetField);
-    try {
-        nested->SetObjectView(true);
-        DoOnCreateNestedDataSet(nested, DataSetField);
-        nested->SetDataSetField(DataSetField);
-    } catch (...) {
-        nested->Free();
-        throw;
-    }
-    return nested;
+    TOwned<TDataSet> nested(NewOf<TDataSet>(GetNestedDataSetClass(), DataSetField));
+    nested->SetObjectView(true);
+    RecordOperation([&] { DoOnCreateNestedDataSet(nested.get(), DataSetField); });
+    nested->SetDataSetField(DataSetField);
+    return nested.release();
 }
 
 }  // namespace lumo

@@ -1,4 +1,5 @@
 // Packet files and ZIP archives: the file a dataset loads when it opens and saves when it closes.
+#include "lumo/platform/rtl/FileReplace.h"
 #include "lumo/platform/rtl/SysUtils.h"
 #include "lumo/runtime/data/LumoData.h"
 
@@ -6,15 +7,40 @@ using namespace platform;
 
 namespace lumo {
 
+namespace {
+
+// The lines and every setting of one packet into another (the string list's assignment leaves out
+// the header flag, the separators and the formats).
+void CopyPacket(TLumoDataPacket* From, TLumoDataPacket* To) {
+    To->Assign(From);
+    To->SetHeaderRow(From->GetHeaderRow());
+    To->SetDecimalSeparator(From->GetDecimalSeparator());
+    To->SetDateSeparator(From->GetDateSeparator());
+    To->SetTimeSeparator(From->GetTimeSeparator());
+    To->SetDateFormat(From->GetDateFormat());
+    To->SetTimeFormat(From->GetTimeFormat());
+}
+
+}  // namespace
+
 bool TLumoCustomData::IsDesigning() const { return GetComponentState().Contains(csDesigning); }
 
 bool TLumoCustomData::KeepsPacketText() {
     return (FFileName.empty() || IsDesigning()) && GetDataStored();
 }
 
+// The file part of a path with either separator: an archive entry never carries a folder.
+String TLumoCustomData::EntryNameOf(const String& FileName) {
+    std::size_t separator = FileName.find_last_of("/\\");
+    String name = separator == String::npos ? FileName : FileName.substr(separator + 1);
+    if (name.empty() || name == "." || name == "..")
+        DatabaseErrorFmt("File name '%s' names no file for an archive entry", {FileName}, this);
+    return name;
+}
+
 bool TLumoCustomData::BoundFileExists(const String& FileName) {
     if (FileName == FFileName && !FZipFileName.empty())
-        return FDataPacket->FileExistsInZipFile(FZipFileName, ExtractFileName(FileName));
+        return FDataPacket->FileExistsInZipFile(FZipFileName, EntryNameOf(FileName));
     return FileExists(FileName);
 }
 
@@ -43,6 +69,7 @@ void TLumoCustomData::DoAfterOpen() {
 }
 
 void TLumoCustomData::SetActive(bool Value) {
+    if (Value != GetActive()) CheckNoRecordOperation();
     if (!GetComponentState().Contains(csReading) && !Value && GetActive() && !FFileName.empty() && !IsDesigning()) {
         if (GetState() == dsEdit || GetState() == dsInsert || GetState() == dsSetKey) Cancel();
         try {
@@ -61,27 +88,24 @@ void TLumoCustomData::SetActive(bool Value) {
 void TLumoCustomData::LoadFromFile(const String& FileName, bool Append) {
     if (FOpeningFile) return;
     if (IsDesigning() && !GetDataStored()) return;
+    String name = FileName.empty() ? FFileName : FileName;
+    bool fromArchive = !name.empty() && name == FFileName && !FZipFileName.empty();
+    String entryName = fromArchive ? EntryNameOf(name) : String();  // a refused name changes nothing
     FOpeningFile = true;
-    try {
-        FAllowSaving = false;
-        String name = FileName.empty() ? FFileName : FileName;
-        if (!name.empty() && BoundFileExists(name)) {
-            FDataPacket->Clear();
-            FDataPacket->InitDataFormat(FDataFormat);
-            if (name == FFileName && !FZipFileName.empty())
-                FDataPacket->LoadFromZipFile(FZipFileName, ExtractFileName(name));
-            else
-                FDataPacket->LoadFromFile(name);
-        }
-        if (FDataPacket->GetCount() > 0) LoadDataPacket(Append);
-        FDataChanged = false;
-        FAllowSaving = true;
-        if (!KeepsPacketText()) FDataPacket->Clear();
-    } catch (...) {
-        FOpeningFile = false;
-        throw;
+    TFinally opened([this] { FOpeningFile = false; });
+    FAllowSaving = false;
+    if (!name.empty() && BoundFileExists(name)) {
+        FDataPacket->Clear();
+        FDataPacket->InitDataFormat(FDataFormat);
+        if (fromArchive)
+            FDataPacket->LoadFromZipFile(FZipFileName, entryName);
+        else
+            FDataPacket->LoadFromFile(name);
     }
-    FOpeningFile = false;
+    if (FDataPacket->GetCount() > 0) LoadDataPacket(Append);
+    FDataChanged = false;
+    FAllowSaving = true;
+    if (!KeepsPacketText()) FDataPacket->Clear();
 }
 
 void TLumoCustomData::SaveToFile(const String& FileName, bool Sorted) {
@@ -91,28 +115,32 @@ void TLumoCustomData::SaveToFile(const String& FileName, bool Sorted) {
     if (name.empty() && !FFileName.empty() && (FDataChanged || !BoundFileExists(FFileName))) name = FFileName;
     if (name.empty()) return;
     if (!FAllowSaving && name == FFileName) return;
-    SaveDataPacket(Sorted);
-    if (name == FFileName && !FZipFileName.empty())
-        FDataPacket->SaveToZipFile(FZipFileName, ExtractFileName(name), FZipRetention);
-    else
-        WritePacketFile(name);
+    bool toArchive = name == FFileName && !FZipFileName.empty();
+    String entryName = toArchive ? EntryNameOf(name) : String();
+    {
+        // A save that fails leaves the packet as it was, so that no later open loads its rows.
+        auto before = MakeOwned<TLumoDataPacket>();
+        CopyPacket(FDataPacket, before.get());
+        bool saved = false;
+        TFinally restore([&] {
+            if (!saved) CopyPacket(before.get(), FDataPacket);
+        });
+        SaveDataPacket(Sorted);
+        if (toArchive)
+            FDataPacket->SaveToZipFile(FZipFileName, entryName, FZipRetention);
+        else
+            WritePacketFile(name);
+        saved = true;
+    }
     if (!KeepsPacketText()) FDataPacket->Clear();
 }
 
 // The packet goes to a file of its own first and replaces the old one only when it is complete, so
 // that a failed write loses nothing.
 void TLumoCustomData::WritePacketFile(const String& FileName) {
-    String written = FileName + ".~tmp";
-    try {
-        FDataPacket->SaveToFile(written);
-    } catch (...) {
-        DeleteFile(written);
-        throw;
-    }
-    if (!RenameFile(written, FileName)) {
-        DeleteFile(written);
-        throw EFCreateError(Format("Cannot create file \"%s\". %s", {FileName, "The file could not be replaced"}));
-    }
+    TFileReplacement file(FileName);
+    FDataPacket->SaveToFile(file.GetTempName());
+    file.Commit();
 }
 
 }  // namespace lumo

@@ -151,8 +151,7 @@ void TLumoIndexList::HeapSort(Integer L, Integer R, const TCompare& Compare) {
 }
 
 bool TLumoIndexList::ComparesByKeys() const {
-    const std::type_info& dataSet = typeid(*FDataSet);
-    return typeid(*this) == typeid(TLumoIndexList) && (dataSet == typeid(TLumoData) || dataSet == typeid(TLumoCustomData));
+    return typeid(*this) == typeid(TLumoIndexList) && FDataSet->UsesLibraryComparisons();
 }
 
 // A sort of the whole list by the library's own comparisons fetches each row's keys once

@@ -195,16 +195,9 @@ bool TLumoCustomData::Locate(const String& KeyFields, const Variant& KeyValues, 
 Variant TLumoCustomData::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
     if (!LocateRecord(KeyFields, KeyValues, {})) return Null();
     TDataSetState saved = SetTempState(dsCalcFields);
-    Variant result;
-    try {
-        CalculateFields(TempBuffer());
-        result = GetFieldValue(ResultFields);
-    } catch (...) {
-        RestoreState(saved);
-        throw;
-    }
-    RestoreState(saved);
-    return result;
+    TFinally restore([&] { RestoreState(saved); });
+    CalculateFields(TempBuffer());
+    return GetFieldValue(ResultFields);
 }
 
 }  // namespace lumo

@@ -2,6 +2,7 @@
 // and ZIP archive entries, and the dataset's factories and properties for them.
 #include <cstdlib>
 
+#include "lumo/platform/db/DBConsts.h"
 #include "lumo/platform/rtl/Filer.h"
 #include "lumo/platform/rtl/SysUtils.h"
 #include "lumo/platform/rtl/ZLib.h"
@@ -17,19 +18,48 @@ namespace {
 // Hands a new object to Use and frees it afterwards, also when Use raises.
 template <class T, class F>
 void Using(T* Object, F&& Use) {
-    try {
-        Use(Object);
-    } catch (...) {
-        Object->Free();
-        throw;
-    }
-    Object->Free();
+    TOwned<T> owned(Object);
+    Use(Object);
 }
 
-// The string list keeps its delimiter and quote character as single bytes of its UTF-8 text.
-char ListChar(Char Value, const char* Role) {
-    if (Value > 0x7F) throw EConvertError(Format("The packet %s must be an ASCII character", {Role}));
-    return static_cast<char>(Value);
+constexpr const char* SUnreadableFormat = "Data packets with %s cannot be read back";
+
+bool IsSurrogate(Char Value) { return Value >= 0xD800 && Value <= 0xDFFF; }
+
+bool IsLineBreak(Char Value) { return Value == u'\r' || Value == u'\n'; }
+
+// The UTF-8 text of one character of the Basic Multilingual Plane.
+String CharText(Char Value, const char* Role) {
+    if (IsSurrogate(Value))
+        throw EConvertError(Format("The packet %s must be a character of the Basic Multilingual Plane", {Role}));
+    return WideToUTF8(std::u16string_view(&Value, 1));
+}
+
+// Whether a date format names the day and the month (quoted text does not count).
+bool NamesDayAndMonth(const String& DateFormat) {
+    bool day = false, month = false;
+    char quote = 0;
+    for (char c : DateFormat) {
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else {
+            day = day || c == 'd' || c == 'D';
+            month = month || c == 'm' || c == 'M';
+        }
+    }
+    return day && month;
+}
+
+// Runs Work, reporting memory running out as the platform's error naming What is read.
+template <class F>
+void ReadingInMemory(const String& What, F&& Work) {
+    try {
+        Work();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Out of memory reading " + What);
+    }
 }
 
 // The length in front of a "Storage" block: signed 32-bit, little-endian.
@@ -54,6 +84,19 @@ Integer LastEntryNamed(TZipFile* Zip, const String& FileName, Integer From) {
     for (Integer i = From; i >= 0; --i)
         if (SameText(Zip->FileName(i), FileName)) return i;
     return -1;
+}
+
+// Deletes from an open archive all but the Retention newest entries named FileName; a negative
+// Retention keeps them all.
+void DeleteOlderEntries(TZipFile* Zip, const String& FileName, Integer Retention) {
+    if (Retention < 0) return;
+    Integer i = Zip->FileCount() - 1;
+    for (; Retention > 0; --Retention, --i) {
+        i = LastEntryNamed(Zip, FileName, i);
+        if (i < 0) return;
+    }
+    for (; i >= 0; --i)
+        if (SameText(Zip->FileName(i), FileName)) Zip->Delete(i);
 }
 
 }  // namespace
@@ -100,6 +143,19 @@ Char TLumoDataFormat::GetTimeSeparator() const {
     return FTimeSeparator == 0 ? FormatSettings.TimeSeparator : FTimeSeparator;
 }
 
+void TLumoDataFormat::CheckReadable() const {
+    const char* problem = nullptr;
+    if (FDelimiter == FQuoteChar)
+        problem = "the same delimiter and quote character";
+    else if (IsLineBreak(FDelimiter) || IsLineBreak(FQuoteChar))
+        problem = "a line break as delimiter or quote character";
+    else if (IsSurrogate(FDelimiter) || IsSurrogate(FQuoteChar))
+        problem = "half of a surrogate pair as delimiter or quote character";
+    else if (!NamesDayAndMonth(GetDateFormat()))
+        problem = "a date format without day or month";
+    if (problem != nullptr) DatabaseErrorFmt(SUnreadableFormat, {String(problem)});
+}
+
 bool TLumoDataFormat::IsDateFormatStored() const { return FFileNameStored || !FDateFormat.empty(); }
 bool TLumoDataFormat::IsDateSeparatorStored() const { return FFileNameStored || FDateSeparator != 0; }
 bool TLumoDataFormat::IsDecimalSeparatorStored() const { return FFileNameStored || FDecimalSeparator != 0; }
@@ -123,12 +179,36 @@ void TLumoDataPacket::Destroy() {
     inherited::Destroy();
 }
 
+void TLumoDataPacket::Assign(TPersistent* Source) {
+    inherited::Assign(Source);
+    if (auto* packet = dynamic_cast<TLumoDataPacket*>(Source)) {
+        SetDelimiter(packet->FDelimiter);
+        SetQuoteChar(packet->FQuoteChar);
+    } else if (auto* lines = dynamic_cast<TStrings*>(Source)) {
+        SetDelimiter(static_cast<Byte>(lines->GetDelimiter()));
+        SetQuoteChar(static_cast<Byte>(lines->GetQuoteChar()));
+    }
+}
+
+void TLumoDataPacket::SetDelimiter(Char Value) {
+    FDelimiterText = CharText(Value, "delimiter");
+    FDelimiter = Value;
+    if (Value < 0x80) inherited::SetDelimiter(static_cast<char>(Value));
+}
+
+void TLumoDataPacket::SetQuoteChar(Char Value) {
+    FQuoteText = CharText(Value, "quote character");
+    FQuoteChar = Value;
+    if (Value < 0x80) inherited::SetQuoteChar(static_cast<char>(Value));
+}
+
 TLumoDataFormat* TLumoDataPacket::CreateSaveFormat() { return New<TLumoDataFormat>(); }
 
 void TLumoDataPacket::InitDataFormat(TLumoDataFormat* DataFormat) {
     if (DataFormat == nullptr) return;
-    SetDelimiter(ListChar(DataFormat->GetDelimiter(), "delimiter"));
-    SetQuoteChar(ListChar(DataFormat->GetQuoteChar(), "quote character"));
+    DataFormat->CheckReadable();
+    SetDelimiter(DataFormat->GetDelimiter());
+    SetQuoteChar(DataFormat->GetQuoteChar());
     FHeaderRow = DataFormat->GetHeaderRow();
     FDecimalSeparator = DataFormat->GetDecimalSeparator();
     FDateSeparator = DataFormat->GetDateSeparator();
@@ -189,15 +269,12 @@ void TLumoDataPacket::DefineProperties(TFiler* Filer) {
 
 void TLumoDataPacket::ReadStringData(TReader* Reader) {
     Reader->ReadListBegin();
-    BeginUpdate();
-    try {
+    {
+        BeginUpdate();
+        TFinally restore([&] { EndUpdate(); });
         Clear();
         while (!Reader->EndOfList()) Add(Reader->ReadString());
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
     Reader->ReadListEnd();
 }
 
@@ -211,18 +288,19 @@ void TLumoDataPacket::WriteStringData(TWriter* Writer) {
 void TLumoDataPacket::ReadStreamData(TStream* Stream) {
     Int64 length = ReadBlockLength(Stream);
     if (length == 0) return;
-    Using(New<TMemoryStream>(), [&](TMemoryStream* block) {
+    ReadingInMemory("the data packet's Storage block", [&] {
+        auto block = MakeOwned<TMemoryStream>();
         block->CopyFrom(Stream, std::llabs(length));
         block->SetPosition(0);
         if (length > 0) {
-            LoadFromStream(block);
+            LoadFromStream(block.get());
             return;
         }
-        Using(New<TMemoryStream>(), [&](TMemoryStream* text) {
-            ZDecompressStream(block, text);
-            text->SetPosition(0);
-            LoadFromStream(text);
-        });
+        auto text = MakeOwned<TMemoryStream>();
+        ZDecompressStream(block.get(), text.get());
+        block.reset();  // the compressed copy is no longer needed
+        text->SetPosition(0);
+        LoadFromStream(text.get());
     });
 }
 
@@ -247,20 +325,10 @@ void TLumoDataPacket::WriteStreamData(TStream* Stream) {
 
 void TLumoDataPacket::DeleteFromZipFile(const String& ZipFileName, const String& FileName, Integer Retention) {
     if (Retention < 0 || !FileExists(ZipFileName)) return;
-    Using(New<TZipFile>(), [&](TZipFile* Zip) {
-        Zip->Open(ZipFileName, zmReadWrite);
-        Integer i = Zip->FileCount() - 1;
-        for (; Retention > 0; --Retention, --i) {
-            i = LastEntryNamed(Zip, FileName, i);
-            if (i < 0) {
-                Zip->Close();
-                return;
-            }
-        }
-        for (; i >= 0; --i)
-            if (SameText(Zip->FileName(i), FileName)) Zip->Delete(i);
-        Zip->Close();
-    });
+    auto zip = MakeOwned<TZipFile>();
+    zip->Open(ZipFileName, zmReadWrite);
+    DeleteOlderEntries(zip.get(), FileName, Retention);
+    zip->Close();
 }
 
 bool TLumoDataPacket::FileExistsInZipFile(const String& ZipFileName, const String& FileName) {
@@ -276,29 +344,30 @@ bool TLumoDataPacket::FileExistsInZipFile(const String& ZipFileName, const Strin
 
 void TLumoDataPacket::LoadFromZipFile(const String& ZipFileName, const String& FileName) {
     if (!FileExists(ZipFileName)) return;
-    Using(New<TZipFile>(), [&](TZipFile* Zip) {
-        Zip->Open(ZipFileName, zmRead);
-        Integer index = LastEntryNamed(Zip, FileName, Zip->FileCount() - 1);
-        if (index >= 0) {
-            TStream* entry = nullptr;
-            Zip->Read(index, entry);
-            Using(entry, [this](TStream* Stream) { LoadFromStream(Stream); });
-        }
-        Zip->Close();
-    });
+    auto zip = MakeOwned<TZipFile>();
+    zip->Open(ZipFileName, zmRead);
+    Integer index = LastEntryNamed(zip.get(), FileName, zip->FileCount() - 1);
+    if (index >= 0) {
+        TStream* read = nullptr;
+        zip->Read(index, read);
+        TOwned<TStream> entry(read);
+        ReadingInMemory("entry \"" + FileName + "\" of archive \"" + ZipFileName + "\"",
+                        [&] { LoadFromStream(entry.get()); });
+    }
+    zip->Close();
 }
 
+// The retention and the new copy go into one rewrite of the archive: a failed save leaves it as
+// it was.
 void TLumoDataPacket::SaveToZipFile(const String& ZipFileName, const String& FileName, Integer Retention) {
-    DeleteFromZipFile(ZipFileName, FileName, Retention);
-    Using(New<TZipFile>(), [&](TZipFile* Zip) {
-        Zip->Open(ZipFileName, FileExists(ZipFileName) ? zmReadWrite : zmWrite);
-        Using(New<TMemoryStream>(), [&](TMemoryStream* text) {
-            SaveToStream(text);
-            text->SetPosition(0);
-            Zip->Add(text, FileName, zcDeflate);
-        });
-        Zip->Close();
-    });
+    auto zip = MakeOwned<TZipFile>();
+    zip->Open(ZipFileName, FileExists(ZipFileName) ? zmReadWrite : zmWrite);
+    DeleteOlderEntries(zip.get(), FileName, Retention);
+    auto text = MakeOwned<TMemoryStream>();
+    SaveToStream(text.get());
+    text->SetPosition(0);
+    zip->Add(text.get(), FileName, zcDeflate);
+    zip->Close();
 }
 
 // ---- The dataset's packet objects ------------------------------------------------------------
@@ -340,8 +409,8 @@ void PublishDataPacketProperties() {
 
     using P = TLumoDataPacket;
     Published<P>()
-        .Property("Delimiter", &P::GetDelimiter, &P::SetDelimiter).Default(',')
-        .Property("QuoteChar", &P::GetQuoteChar, &P::SetQuoteChar).Default('"')
+        .Property("Delimiter", &P::GetDelimiter, &P::SetDelimiter).Default(u',')
+        .Property("QuoteChar", &P::GetQuoteChar, &P::SetQuoteChar).Default(u'"')
         .Property("HeaderRow", &P::GetHeaderRow, &P::SetHeaderRow).Default(true)
         .Property("DecimalSeparator", &P::GetDecimalSeparator, &P::SetDecimalSeparator)
         .Property("DateSeparator", &P::GetDateSeparator, &P::SetDateSeparator)

@@ -75,13 +75,8 @@ public:
 
     template <class F>
     void Run(F&& Work) {
-        try {
-            Work();
-        } catch (...) {
-            Leave();
-            throw;
-        }
-        Leave();
+        TFinally restore([&] { Leave(); });
+        Work();
     }
 
 private:
@@ -183,14 +178,18 @@ void TLumoCustomData::GetAssignFieldList(TDataSet* DataSet, TList* TargetList, T
 
 // ---- Values -------------------------------------------------------------------------------------
 
+// The delimiter and the quote character are UTF-8 texts of one character each: a non-ASCII one
+// is a sequence of bytes that never occurs inside another character's sequence.
 String TLumoCustomData::GetSaveFieldText(const String& Value) {
-    char delimiter = FDataPacket->GetDelimiter();
-    char quote = FDataPacket->GetQuoteChar();
-    if (Value.find(delimiter) == String::npos && (Value.empty() || Value[0] != quote)) return Value;
-    String quoted(1, quote);
-    for (char c : Value) {
-        quoted += c;
-        if (c == quote) quoted += c;
+    const String& delimiter = FDataPacket->GetDelimiterText();
+    const String& quote = FDataPacket->GetQuoteText();
+    if (Value.find(delimiter) == String::npos && !Value.starts_with(quote)) return Value;
+    String quoted = quote;
+    for (std::size_t pos = 0; pos < Value.size();) {
+        std::size_t next = std::min(Value.find(quote, pos), Value.size());
+        quoted.append(Value, pos, next - pos);
+        if (next < Value.size()) quoted += quote + quote;
+        pos = next + (next < Value.size() ? quote.size() : 0);
     }
     quoted += quote;
     return quoted;
@@ -200,25 +199,23 @@ namespace {
 
 // A value that began with the quote character is closed when the run of quote characters at its
 // end, not counting its first character, is odd.
-bool IsClosed(std::string_view Value, char Quote) {
+bool IsClosed(std::string_view Value, std::string_view Quote) {
     std::size_t run = 0;
-    for (std::size_t i = Value.size(); i > 1 && Value[i - 1] == Quote; --i) ++run;
+    for (Value.remove_prefix(Quote.size()); Value.ends_with(Quote); Value.remove_suffix(Quote.size())) ++run;
     return run % 2 == 1;
 }
 
 // The text between the enclosing quotes, doubled quotes made single, anything after the closing
 // quote dropped; a value that never closes keeps its text.
-String Dequoted(std::string_view Value, char Quote) {
+String Dequoted(std::string_view Value, std::string_view Quote) {
     String text;
-    for (std::size_t i = 1; i < Value.size(); ++i) {
-        if (Value[i] != Quote) {
-            text += Value[i];
-        } else if (i + 1 < Value.size() && Value[i + 1] == Quote) {
-            text += Quote;
-            ++i;
-        } else {
-            return text;
-        }
+    for (std::size_t i = Quote.size(); i < Value.size();) {
+        std::size_t next = Value.find(Quote, i);
+        if (next == String::npos) break;
+        text.append(Value.substr(i, next - i));
+        if (Value.compare(next + Quote.size(), Quote.size(), Quote) != 0) return text;
+        text += Quote;
+        i = next + 2 * Quote.size();
     }
     return String(Value);
 }
@@ -228,17 +225,17 @@ String Dequoted(std::string_view Value, char Quote) {
 // The value is the front of the line up to a delimiter, extended over further delimiters while it
 // is an open quoted text; the line loses it at once, so that a long line reads in linear time.
 String TLumoCustomData::GetLoadFieldText(String& Line) {
-    char delimiter = FDataPacket->GetDelimiter();
-    char quote = FDataPacket->GetQuoteChar();
+    const String& delimiter = FDataPacket->GetDelimiterText();
+    const String& quote = FDataPacket->GetQuoteText();
     std::string_view line = Line;
     std::string_view value;
     std::size_t rest = 0;  // where the line goes on after the value and its delimiter
     do {
         std::size_t end = std::min(line.find(delimiter, rest), line.size());
         value = line.substr(0, end);
-        rest = std::min(end + 1, line.size());
-    } while (!value.empty() && value[0] == quote && !IsClosed(value, quote) && rest < line.size());
-    String result = value.size() > 1 && value[0] == quote ? Dequoted(value, quote) : String(value);
+        rest = std::min(end + delimiter.size(), line.size());
+    } while (!value.empty() && value.starts_with(quote) && !IsClosed(value, quote) && rest < line.size());
+    String result = value.size() > quote.size() && value.starts_with(quote) ? Dequoted(value, quote) : String(value);
     Line.erase(0, rest);
     return result;
 }
@@ -257,6 +254,9 @@ String ValueText(TField* Field) {
     case ftDateTime:
         if (Is<TDateTimeField>(Field) && Field->GetAsDateTime() == 0.0) return String();
         break;
+    case ftWideMemo:  // its edit text is the class description; the packet holds the text itself
+        if (Is<TMemoField>(Field)) return Field->GetAsString();
+        break;
     default:
         break;
     }
@@ -270,21 +270,21 @@ String ValueText(TField* Field) {
 String TLumoCustomData::HeaderLine(TList* Fields) {
     String line;
     for (Integer i = 0, count = Fields->GetCount(); i < count; ++i) {
-        if (i > 0) line += FDataPacket->GetDelimiter();
+        if (i > 0) line += FDataPacket->GetDelimiterText();
         line += GetSaveFieldText(FieldAt(Fields, i)->GetFieldName());
     }
     return line;
 }
 
 String TLumoCustomData::RowLine(TList* Fields) {
-    char delimiter = FDataPacket->GetDelimiter();
+    const String& delimiter = FDataPacket->GetDelimiterText();
     String line;
     line.reserve(64);
     for (Integer i = 0, count = Fields->GetCount(); i < count; ++i) {
         if (i > 0) line += delimiter;
         line += GetSaveFieldText(ValueText(FieldAt(Fields, i)));
     }
-    line.erase(line.find_last_not_of(delimiter) + 1);  // all delimiters: npos + 1 == 0
+    while (line.ends_with(delimiter)) line.resize(line.size() - delimiter.size());
     return line;
 }
 
@@ -296,8 +296,8 @@ void TLumoCustomData::SaveDataPacket(bool Sorted) {
     TPacketFrame frame({this});
     frame.Run([&] {
         frame.SwitchView(this, Sorted, false);
+        frame.SwapFormat(FDataPacket, FDataFormat);  // refuses an unreadable format first
         FDataPacket->Clear();
-        frame.SwapFormat(FDataPacket, FDataFormat);
         TFieldListHolder columns;
         GetSaveFieldList(columns);
         FDataPacket->SetCapacity(GetRecordCount() + 1);
@@ -378,8 +378,8 @@ void TLumoCustomData::AssignDataPacket(TDataSet* DataSet) {
     DataSet->CheckBrowseMode();
     TPacketFrame frame({DataSet});
     frame.Run([&] {
+        frame.SwapFormat(FDataPacket, FDataFormat);  // refuses an unreadable format first
         FDataPacket->Clear();
-        frame.SwapFormat(FDataPacket, FDataFormat);
         frame.SwitchNullConvertOff();
         TFieldListHolder targets, sources;
         GetAssignFieldList(DataSet, targets, sources);

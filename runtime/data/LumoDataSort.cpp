@@ -2,6 +2,7 @@
 // the comparison of source rows that the index list sorts by.
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 
 #include "lumo/platform/rtl/Lists.h"
 #include "lumo/runtime/data/LumoData.h"
@@ -118,6 +119,7 @@ String TLumoCustomData::GetIndexFieldNames() const {
 
 void TLumoCustomData::SetIndexFieldNames(const String& Value) {
     if (Value == GetIndexFieldNames()) return;
+    CheckNoRecordOperation();  // a running comparison uses the index fields and the index list
     bool resort = GetActive() && GetSorted();
     if (resort) CheckBrowseMode();
     ClearIndexFields();
@@ -137,6 +139,7 @@ void TLumoCustomData::SetIndexFieldNames(const String& Value) {
 
 void TLumoCustomData::SetSorted(bool Value) {
     if (Value == GetSorted()) return;
+    CheckNoRecordOperation();
     if (!GetActive()) {
         SetIndexList(Value);
         return;
@@ -158,6 +161,7 @@ TLumoIndexList* TLumoCustomData::CreateIndexList() { return New<TLumoIndexList>(
 
 void TLumoCustomData::SetReversed(bool Value) {
     if (Value == FReversed) return;
+    CheckNoRecordOperation();
     if (!GetActive() || !GetSorted()) {
         FReversed = Value;  // takes effect at the next sort
         return;
@@ -191,7 +195,7 @@ Integer TLumoCustomData::CompareRecords(Integer Index1, Integer Index2) {
     Integer count = GetIndexFieldCount();
     if (count == 0) {
         result = Index1 - Index2;
-        DoOnCompareRecords(Index1, Index2, result);
+        RecordOperation([&] { DoOnCompareRecords(Index1, Index2, result); });
     } else {
         struct TIndexFieldState {
             bool& State;
@@ -201,13 +205,19 @@ Integer TLumoCustomData::CompareRecords(Integer Index1, Integer Index2) {
         Variant value2;
         for (Integer i = 0; i < count && result == 0; ++i) {
             TField* field = GetIndexField(i);
-            DoOnGetFieldData(Index1, field, value1);
-            DoOnGetFieldData(Index2, field, value2);
+            RecordOperation([&] {
+                DoOnGetFieldData(Index1, field, value1);
+                DoOnGetFieldData(Index2, field, value2);
+            });
             result = CompareValues(value1, value2);
             if (GetIndexDescField(i)) result = Negate(result);
         }
     }
     return FReversed ? Negate(result) : result;
+}
+
+bool TLumoCustomData::UsesLibraryComparisons() const {
+    return typeid(*this) == typeid(TLumoCustomData) || typeid(*this) == typeid(TLumoData);
 }
 
 // ---- Keys of a sort of the whole list -------------------------------------------------------------

@@ -188,14 +188,9 @@ bool TMemoryDataSet::Accepts(TRecordBuffer Buffer) {
     FFilterBuffer = Buffer;
     TDataSetState saved = SetTempState(dsFilter);
     bool accept = true;
-    try {
-        if (FLocating) accept = MatchesLocateKeys();
-        if (accept && filtering) OnFilterRecord(this, accept);
-    } catch (...) {
-        RestoreState(saved);
-        throw;
-    }
-    RestoreState(saved);
+    TFinally restore([&] { RestoreState(saved); });
+    if (FLocating) accept = MatchesLocateKeys();
+    if (accept && filtering) OnFilterRecord(this, accept);
     return accept;
 }
 
@@ -308,15 +303,8 @@ bool TMemoryDataSet::LocateRecord(const String& KeyFields, const Variant& KeyVal
     FLocateOptions = Options;
     FLocating = true;
     FCursor = -1;
-    bool found = false;
-    try {
-        found = GetRecord(TempBuffer(), gmNext, true) == grOK;
-    } catch (...) {
-        FLocating = false;
-        throw;
-    }
-    FLocating = false;
-    return found;
+    TFinally restore([&] { FLocating = false; });
+    return GetRecord(TempBuffer(), gmNext, true) == grOK;
 }
 
 bool TMemoryDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
@@ -332,16 +320,9 @@ bool TMemoryDataSet::Locate(const String& KeyFields, const Variant& KeyValues, T
 Variant TMemoryDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
     if (!LocateRecord(KeyFields, KeyValues, {})) return Null();
     TDataSetState saved = SetTempState(dsCalcFields);
-    Variant result;
-    try {
-        CalculateFields(TempBuffer());
-        result = GetFieldValue(ResultFields);
-    } catch (...) {
-        RestoreState(saved);
-        throw;
-    }
-    RestoreState(saved);
-    return result;
+    TFinally restore([&] { RestoreState(saved); });
+    CalculateFields(TempBuffer());
+    return GetFieldValue(ResultFields);
 }
 
 }  // namespace platform::test

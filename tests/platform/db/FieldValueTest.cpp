@@ -2,6 +2,7 @@
 // range and conversion errors that keep the old value, validation and the text events.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstring>
 
 #include "lumo/platform/db/FieldDefs.h"
@@ -38,6 +39,7 @@ protected:
         defs->Add("Text", ftString, 5);
         defs->Add("Wide", ftWideString, 3);
         defs->Add("Bytes", ftVarBytes, 4);
+        defs->Add("Guid", ftGuid);
         FData->Open();
         FData->Append();
     }
@@ -71,6 +73,8 @@ TEST_F(FieldValueTest, EachTypeKeepsWhatIsWrittenAndReadsItBackAsVariantOfItsTyp
         {"Bcd", Variant(Currency::FromScaled(123456)), varCurrency, "12.35"},
         {"Text", Variant(String("abc")), varString, "abc"},
         {"Wide", Variant(String("xyz")), varUString, "xyz"},
+        {"Guid", Variant(String("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}")), varString,
+         "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Field);
@@ -153,6 +157,7 @@ TEST_F(FieldValueTest, ValuesThatDoNotFitRaiseAndKeepTheOldValue) {
         {"Int", "7", "seven"},   {"Small", "7", "40000"},  {"Word", "7", "-1"},
         {"Short", "7", "128"},   {"Byte", "7", "256"},     {"Long", "7", "-1"},
         {"Large", "7", "1e400"}, {"Float", "7", "x1"},     {"Bcd", "7", "seven"},
+        {"Float", "7", "1e309"}, {"Single", "7", "1e39"},  {"Single", "7", "-3.5e38"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Field);
@@ -160,6 +165,18 @@ TEST_F(FieldValueTest, ValuesThatDoNotFitRaiseAndKeepTheOldValue) {
         EXPECT_THROW(Field(c.Field)->SetAsString(c.Bad), EDatabaseError);
         EXPECT_EQ(Field(c.Field)->GetAsInteger(), 7);
     }
+}
+
+TEST_F(FieldValueTest, EditTextOfTheLargestDoublesReadsBack) {
+    for (Double value : {DBL_MAX, -DBL_MAX, 1.7976931348623e308, 0.1}) {
+        SCOPED_TRACE(value);
+        Field("Float")->SetAsFloat(value);
+        String text = Field("Float")->GetEditText();
+        Field("Float")->SetEditText(text);
+        EXPECT_EQ(Field("Float")->GetAsFloat(), value) << text;
+    }
+    Field("Float")->SetAsFloat(0.1);
+    EXPECT_EQ(Field("Float")->GetEditText(), "0.1");  // 15 digits wherever they read back
 }
 
 TEST_F(FieldValueTest, RangeErrorNamesTheFieldAndTheAllowedRange) {

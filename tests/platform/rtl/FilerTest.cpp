@@ -250,17 +250,10 @@ protected:
 
     // Reads bytes into Instance (or a new root, which the test then owns).
     TFixtureComponent* Read(const TBytes& bytes, TComponent* instance = nullptr) {
-        TMemoryStream* stream = New<TMemoryStream>();
+        auto stream = MakeOwned<TMemoryStream>();
         stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
         stream->SetPosition(0);
-        TComponent* result = nullptr;
-        try {
-            result = ReadComponent(stream, instance);
-        } catch (...) {
-            stream->Free();
-            throw;
-        }
-        stream->Free();
+        TComponent* result = ReadComponent(stream.get(), instance);
         if (instance == nullptr) Owned.push_back(result);
         return As<TFixtureComponent>(result);
     }
@@ -502,4 +495,70 @@ TEST_F(FormFileTest, FreePascalReadsWhatIsWrittenHere) {
                              "  inherited First: TFixtureComponent\n", "  object Third: TFixtureComponent[2]\n"})
         EXPECT_NE(text.find(line), String::npos) << line << "\n" << text;
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A collection whose items hold collections of their own, as field definitions hold child
+// definitions.
+class TTreeItem : public TCollectionItem {
+    LUMO_CLASS(TTreeItem, TCollectionItem)
+public:
+    void Create(TCollection* Collection) override {
+        inherited::Create(Collection);
+        FChildren = New<TCollection>(TTreeItem::ClassInfo());
+    }
+    void Destroy() override {
+        FreeAndNil(FChildren);
+        inherited::Destroy();
+    }
+    TCollection* FChildren = nullptr;
+};
+
+class TTreeComponent : public TComponent {
+    LUMO_CLASS(TTreeComponent, TComponent)
+public:
+    void Create(TComponent* AOwner) override {
+        inherited::Create(AOwner);
+        FItems = New<TCollection>(TTreeItem::ClassInfo());
+    }
+    void Destroy() override {
+        FItems->Free();
+        inherited::Destroy();
+    }
+    TCollection* FItems = nullptr;
+};
+
+String ShortString(const String& Text) { return String(1, static_cast<char>(Text.size())) + Text; }
+
+// A binary form stream whose Items nest Depth levels of Children.
+TBytes NestedCollections(Integer Depth) {
+    String bytes = "TPF0" + ShortString("TTreeComponent") + ShortString("Tree") + ShortString("Items");
+    for (Integer level = 0; level < Depth; ++level)
+        bytes += String(1, vaCollection) + String(1, vaList) + ShortString("Children");
+    bytes += String(1, vaCollection) + String(1, vaNull);  // the innermost collection is empty
+    for (Integer level = 0; level < Depth; ++level) bytes += String(2, vaNull);  // item, collection
+    bytes += String(2, vaNull);  // properties, children of the component
+    return TBytes(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST(FormFileNesting, CollectionsInsideCollectionsCountAsNestingLevels) {
+    static bool published = (Published<TTreeItem>().Property("Children", &TTreeItem::FChildren, &TTreeItem::FChildren),
+                             Published<TTreeComponent>().Property("Items", &TTreeComponent::FItems, &TTreeComponent::FItems),
+                             RegisterClass(TTreeComponent::ClassInfo()), true);
+    (void)published;
+    auto read = [](Integer Depth) {
+        TBytes bytes = NestedCollections(Depth);
+        auto stream = MakeOwned<TMemoryStream>();
+        stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
+        stream->SetPosition(0);
+        return TOwned<TComponent>(ReadComponent(stream.get()));
+    };
+    auto tree = read(20);
+    auto* deepest = static_cast<TTreeComponent*>(tree.get())->FItems;
+    for (Integer level = 1; level < 20; ++level) deepest = static_cast<TTreeItem*>(deepest->GetItems(0))->FChildren;
+    EXPECT_EQ(deepest->GetCount(), 1);
+    EXPECT_THROW(static_cast<void>(read(10000)), EReadError);  // refused, not a stack overflow
 }

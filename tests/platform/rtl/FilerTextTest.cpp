@@ -24,23 +24,14 @@ String TextOf(const TBytes& bytes) {
 
 // Runs a conversion from Input's bytes and returns what it wrote.
 TBytes Convert(void (*conversion)(TStream*, TStream*), const TBytes& input) {
-    TMemoryStream* source = New<TMemoryStream>();
-    TMemoryStream* target = New<TMemoryStream>();
-    TBytes result;
-    try {
-        source->WriteBuffer(input.data(), static_cast<Integer>(input.size()));
-        source->SetPosition(0);
-        conversion(source, target);
-        result.resize(static_cast<std::size_t>(target->GetSize()));
-        target->SetPosition(0);
-        target->ReadBuffer(result.data(), static_cast<Integer>(result.size()));
-    } catch (...) {
-        source->Free();
-        target->Free();
-        throw;
-    }
-    source->Free();
-    target->Free();
+    auto source = MakeOwned<TMemoryStream>();
+    auto target = MakeOwned<TMemoryStream>();
+    source->WriteBuffer(input.data(), static_cast<Integer>(input.size()));
+    source->SetPosition(0);
+    conversion(source.get(), target.get());
+    TBytes result(static_cast<std::size_t>(target->GetSize()));
+    target->SetPosition(0);
+    target->ReadBuffer(result.data(), static_cast<Integer>(result.size()));
     return result;
 }
 

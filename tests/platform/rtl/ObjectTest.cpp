@@ -37,9 +37,11 @@ public:
     void Destroy() override {
         trace.push_back("TCircle.Destroy");
         inherited::Destroy();
+        if (FailInDestroy) throw EConvertError("bad close");
     }
     std::string DefaultName() const override { return "circle"; }
     static inline bool FailInCreate = false;
+    static inline bool FailInDestroy = false;
 };
 
 class TAbstractShape : public TShape {
@@ -106,6 +108,32 @@ TEST(ObjectModel, OwnedObjectsAreFreedOnEveryExit) {
         },
         EConvertError);
     EXPECT_EQ(trace.back(), "TShape.Destroy");
+
+    // A Free that raises in the destructor reaches the exception hook, also while another exception
+    // unwinds, which then goes on; reset() hands it to the caller.
+    static std::vector<std::string> reported;
+    reported.clear();
+    TApplicationHandleExceptionProc hook = ApplicationHandleException;
+    ApplicationHandleException = [](TObject*) {
+        try {
+            throw;
+        } catch (const Exception& e) {
+            reported.push_back(e.Message());
+        }
+    };
+    TCircle::FailInDestroy = true;
+    { auto shape = MakeOwned<TCircle>(); }
+    try {
+        auto shape = MakeOwned<TCircle>();
+        throw EInvalidCast("first");
+    } catch (const EInvalidCast& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    auto shape = MakeOwned<TCircle>();
+    EXPECT_THROW(shape.reset(), EConvertError);
+    TCircle::FailInDestroy = false;
+    ApplicationHandleException = hook;
+    EXPECT_EQ(reported.size(), 2u);
 }
 
 TEST(ObjectModel, FinallyRestoresOnceAndKeepsTheFirstException) {

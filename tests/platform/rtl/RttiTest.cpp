@@ -213,7 +213,7 @@ TEST_F(RttiTest, AnApplicationObjectReadsAndWritesThroughItsProperties) {
     EXPECT_EQ(GetPropValue(customer, "Notes").VType(), varUString);
     EXPECT_EQ(GetPropValue(customer, "Born").VType(), varDate);
     EXPECT_EQ(GetPropValue(customer, "Balance").VType(), varCurrency);
-    EXPECT_EQ(GetPropValue(customer, "Agent").AsInt64(), reinterpret_cast<Int64>(agent));
+    EXPECT_EQ(VarToObject(GetPropValue(customer, "Agent")), agent);
     EXPECT_THROW(SetPropValue(customer, "Address", Null()), EPropertyError);  // read-only
     agent->Free();
     customer->Free();

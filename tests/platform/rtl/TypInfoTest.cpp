@@ -535,7 +535,7 @@ TEST_F(TypInfoTest, GenericReaderGivesEachTypeItsVariantForm) {
              {"Code", true, varString, "c"},
              {"Caption", true, varOleStr, "w"},
              {"Extra", true, varEmpty, ""},
-             {"Part", true, varInt64, "0"},
+             {"Part", true, VarObject(), nullptr},
              {"Handle", true, varUnknown, nullptr},
          }) {
         SCOPED_TRACE(c.Name);
@@ -584,6 +584,30 @@ TEST_F(TypInfoTest, GenericWriterConvertsNamesNumbersAndText) {
     EXPECT_EQ(gadget->Size, 42);
     EXPECT_EQ(gadget->Level, 7);
     EXPECT_EQ(gadget->Shade, TShade::Dark);
+}
+
+// An object travels as an object variant, which no number can pass for.
+TEST_F(TypInfoTest, ObjectPropertiesTravelAsObjectVariants) {
+    TPart* part = New<TPart>();
+    auto* other = New<TOtherPart>();
+    gadget->Part = part;
+    Variant value = GetPropValue(gadget, "Part");
+    EXPECT_TRUE(VarIsObject(value));
+    EXPECT_EQ(VarToObject(value), part);
+    EXPECT_FALSE(VarIsOrdinal(value));
+    EXPECT_THROW(value.AsInt64(), EVariantTypeCastError);
+    EXPECT_EQ(VarToObject(Variant(reinterpret_cast<Int64>(part))), nullptr);
+    EXPECT_TRUE(value == VarFromObject(part));
+
+    SetPropValue(gadget, "Part", VarFromObject(nullptr));
+    EXPECT_EQ(gadget->Part, nullptr);
+    SetPropValue(gadget, "Part", value);
+    EXPECT_EQ(gadget->Part, part);
+    EXPECT_THROW(SetPropValue(gadget, "Part", VarFromObject(other)), EPropertyConvertError);
+    EXPECT_EQ(gadget->Part, part);
+    gadget->Part = nullptr;
+    other->Free();
+    part->Free();
 }
 
 TEST_F(TypInfoTest, GenericWriterStoresEmptyValuesForNullOnlyWhileNullStrictConvertIsOff) {

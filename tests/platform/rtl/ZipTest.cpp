@@ -297,3 +297,26 @@ TEST_F(ZipFileTest, AFailedWriteLeavesTheOldArchiveAsItWas) {
 
     EXPECT_THROW(Zip->Open(PathOf("no-such-folder/new.zip"), zmWrite); Zip->Close(), EZipException);
 }
+
+// The directory's 16-bit count ends at 65 535 entries; from there on the archive carries the
+// zip64 end record, which other tools and this reader read.
+TEST_F(ZipFileTest, ArchivesOfAtLeast65535EntriesReadBack) {
+    String archive = PathOf("many.zip");
+    Zip->Open(archive, zmWrite);
+    for (Integer i = 0; i < 65535; ++i) Zip->Add(TBytes{}, "e", zcStored);
+    Zip->Close();
+    Zip->Open(archive, zmReadWrite);
+    EXPECT_EQ(Zip->FileCount(), 65535);
+    Zip->Add(BytesOf("one more"), "e");
+    Zip->Add(BytesOf("last"), "last.txt");
+    Zip->Close();
+    Zip->Open(archive, zmRead);
+    ASSERT_EQ(Zip->FileCount(), 65537);
+    EXPECT_EQ(ReadEntry(65536), "last");
+    Zip->Close();
+    if (ToolPresent("unzip")) {
+        int code = 0;
+        String test = RunCommand("unzip -tq " + archive + " 2>&1", &code);
+        EXPECT_EQ(code, 0) << test.substr(0, 500);
+    }
+}

@@ -1,10 +1,13 @@
 #include "DataPacketFixture.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -26,6 +29,30 @@ void TPacketTest::TearDown() {
 }
 
 String TPacketTest::PathOf(const String& Name) const { return (FFolder / Name).string(); }
+
+TFileSizeLimit::TFileSizeLimit(unsigned long Bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    FSaved = limit.rlim_cur;
+    limit.rlim_cur = Bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    FSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = FSaved;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, FSavedHandler);
+}
+
+std::vector<String> FolderEntries(const std::filesystem::path& Folder) {
+    std::vector<String> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 String ReadFileText(const String& Path) {
     std::ifstream in(Path, std::ios::binary);

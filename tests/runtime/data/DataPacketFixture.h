@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "lumo/platform/rtl/SysUtils.h"
 
@@ -21,6 +22,22 @@ protected:
     std::filesystem::path FFolder;
     platform::TFormatSettings FSettings;
 };
+
+// While it lives, no file of this process grows beyond Bytes: writes past it fail as on a full disk.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(unsigned long Bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    unsigned long FSaved;
+    void (*FSavedHandler)(int);
+};
+
+// The names in a folder, sorted.
+std::vector<platform::String> FolderEntries(const std::filesystem::path& Folder);
 
 platform::String ReadFileText(const platform::String& Path);
 void WriteFileText(const platform::String& Path, const platform::String& Text);

@@ -120,9 +120,36 @@ TEST_F(DataFormat, InitDataFormatTakesRawListSettingsAndTheGettersOfTheRest) {
     EXPECT_EQ(FPacket->GetDelimiter(), ';');
 }
 
-TEST_F(DataFormat, ADelimiterOutsideAsciiIsRefused) {
+TEST_F(DataFormat, AFormatWhoseTextCouldNotBeReadBackIsRefused) {
+    struct TCase {
+        const char* Name;
+        Char Delimiter;
+        Char Quote;
+        const char* DateFormat;
+    } cases[] = {
+        {"delimiter is the quote", u';', u';', ""},
+        {"line feed delimiter", u'\n', u'"', ""},
+        {"carriage return quote", u',', u'\r', ""},
+        {"half a surrogate pair", u'\xD800', u'"', ""},
+        {"no day", u',', u'"', "yyyy/mm"},
+        {"no month", u',', u'"', "dd 'of the year' yyyy"},
+    };
+    FPacket->Add("kept");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FFormat->SetDelimiter(c.Delimiter);
+        FFormat->SetQuoteChar(c.Quote);
+        FFormat->SetDateFormat(c.DateFormat);
+        EXPECT_THROW(FPacket->InitDataFormat(FFormat), EDatabaseError);
+        EXPECT_EQ(FPacket->GetDelimiter(), u',');
+        EXPECT_EQ(FPacket->GetCount(), 1);
+    }
     FFormat->SetDelimiter(u'\u00A7');
-    EXPECT_THROW(FPacket->InitDataFormat(FFormat), EConvertError);
+    FFormat->SetQuoteChar(u'\u2018');
+    FFormat->SetDateFormat("d/m/yy");
+    FPacket->InitDataFormat(FFormat);
+    EXPECT_EQ(FPacket->GetDelimiter(), u'\u00A7');
+    EXPECT_EQ(FPacket->GetQuoteText(), "\u2018");
 }
 
 TEST_F(DataFormat, TheSwapPutsInThePacketFormatAndBackOnlyTheFiveSettings) {

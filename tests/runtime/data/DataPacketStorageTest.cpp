@@ -45,14 +45,8 @@ protected:
     }
 
     void Read(const TBytes& Block) {
-        TBytesStream* stream = New<TBytesStream>(Block);
-        try {
-            FPacket->ReadStreamData(stream);
-        } catch (...) {
-            stream->Free();
-            throw;
-        }
-        stream->Free();
+        auto stream = MakeOwned<TBytesStream>(Block);
+        FPacket->ReadStreamData(stream.get());
     }
 
     TLumoDataPacket* FPacket = nullptr;

@@ -190,6 +190,43 @@ TEST_F(DataPacketText, ValuesAreQuotedOnlyWhereReadingNeedsItAndReadBackUnchange
     }
 }
 
+TEST_F(DataPacketText, DelimiterAndQuoteMayBeAnyCharacterOfTheBasicPlane) {
+    FSource.AddRow({1, "\u2018quoted\u2019 \u00A7 7", true, Null()});
+    FSource.AddRow({2, "caf\u00E9\u2018", false, Null()});
+    FData->GetDataFormat()->SetDelimiter(u'\u00A7');
+    FData->GetDataFormat()->SetQuoteChar(u'\u2018');
+    FData->Open();
+    FData->SaveDataPacket(false);
+    EXPECT_EQ(PacketLines(), (Lines{"ID\u00A7Name\u00A7Active\u00A7Born",
+                                    "1\u00A7\u2018\u2018\u2018quoted\u2019 \u00A7 7\u2018\u00A7True",
+                                    "2\u00A7caf\u00E9\u2018"}));
+    FSource.Rows.clear();
+    FData->Close();
+    FData->Open();
+    ASSERT_EQ(FSource.Rows.size(), 2u);
+    EXPECT_EQ(FSource.Value(0, "Name").AsString(), "\u2018quoted\u2019 \u00A7 7");
+    EXPECT_TRUE(FSource.Value(0, "Active").AsBoolean());
+    EXPECT_EQ(FSource.Value(1, "Name").AsString(), "caf\u00E9\u2018");
+}
+
+TEST_F(DataPacketText, AWideMemoTravelsAsItsText) {
+    TRowSource source{{"ID", "Notes"}};
+    source.AddRow({1, "first \u00FCber"});
+    source.AddRow({2, Null()});
+    auto data = MakeOwned<TPacketData>(nullptr);
+    data->GetFieldDefs()->Add("ID", ftInteger);
+    data->GetFieldDefs()->Add("Notes", ftWideMemo);
+    source.Attach(data.get());
+    data->Open();
+    data->SaveDataPacket(false);
+    EXPECT_EQ(data->GetDataPacket()->GetStrings(1), "1,first \u00FCber");
+    EXPECT_EQ(data->GetDataPacket()->GetStrings(2), "2");
+    data->LoadDataPacket(false);  // replaces the rows
+    ASSERT_EQ(source.Rows.size(), 2u);
+    EXPECT_EQ(source.Value(0, "Notes").AsString(), "first \u00FCber");
+    EXPECT_TRUE(VarIsNull(source.Value(1, "Notes")));
+}
+
 TEST_F(DataPacketText, ReadingFollowsTheRunOfQuotesAtTheEnd) {
     FData->Open();
     struct TCase {

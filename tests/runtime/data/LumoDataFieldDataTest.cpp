@@ -82,6 +82,9 @@ struct TLayoutCase {
     Variant Written;
 };
 
+// The case's name, in place of a dump of its bytes.
+void PrintTo(const TLayoutCase& c, std::ostream* os) { *os << c.Name; }
+
 class LumoDataLayout : public ::testing::TestWithParam<TLayoutCase> {};
 
 TEST_P(LumoDataLayout, ReadsIntoTheBufferAndWritesBackAsTheFieldsVariant) {
@@ -109,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AnsiString("ab")},
         TLayoutCase{"WideText", ftWideString, 3, "h\xC3\xA9llo", Wide(std::u16string(u"h\u00e9l\0", 4)),
                     varUString, "h\xC3\xA9l"},
+        TLayoutCase{"Guid", ftGuid, 0, "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}",
+                    Text(std::string("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}\0", 39)), varString,
+                    AnsiString("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}")},
         TLayoutCase{"Smallint", ftSmallint, 0, 70000, BytesOf(SmallInt{4464}), varSmallint, SmallInt{4464}},
         TLayoutCase{"Word", ftWord, 0, -1, BytesOf(Word{65535}), varWord, Word{65535}},
         TLayoutCase{"IntegerFromText", ftInteger, 0, "42", BytesOf(Integer{42}), varInteger, 42},
@@ -205,6 +211,23 @@ TEST(LumoDataFieldData, InterfacesTravelAsPointers) {
         one.WriteBack(buffer, true);
         EXPECT_EQ(VarType(one.Stored()), varUnknown);
         EXPECT_EQ(one.Stored().AsInterface(), reference);
+    }
+    EXPECT_EQ(object->RefCount(), 1);
+}
+
+// The pointer form hands over a reference of the caller's own, which the caller releases.
+TEST(LumoDataFieldData, ThePointerFormHandsOverACountedInterface) {
+    auto* object = New<TInterfacedObject>();
+    InterfacePtr<IInterface> reference(static_cast<IInterface*>(object));
+    {
+        TOneField one(ftInterface, 0, Variant(reference));
+        ASSERT_TRUE(one.Data()->GetFieldData(one.Field(), nullptr));  // the row's value is fetched and kept
+        Integer held = object->RefCount();
+        IInterface* received = nullptr;
+        ASSERT_TRUE(one.Data()->GetFieldData(one.Field(), static_cast<void*>(&received)));
+        EXPECT_EQ(received, reference.Get());
+        EXPECT_EQ(object->RefCount(), held + 1);
+        InterfacePtr<IInterface>::Adopt(received);  // released here
     }
     EXPECT_EQ(object->RefCount(), 1);
 }

@@ -1,0 +1,503 @@
+// Object datasets: data providers that map an application's own objects to rows and their
+// published properties to fields, and the dataset that reads its rows through a provider.
+//
+// Item classes of the application. A provider reads the published properties of its item class.
+// When a provider creates a new item (an insert into a list or an array that owns its objects), a
+// TComponent descendant is made through its virtual Create with no owner; any other class is only
+// allocated through its metaclass, so that its members hold their C++ defaults and no Create of
+// the class runs. Such a class must therefore give every member a usable default and create what
+// it needs on first use: its published properties then read as empty, zero or False.
+#pragma once
+
+#include <vector>
+
+#include "lumo/platform/rtl/Collections.h"
+#include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Rtti.h"
+#include "lumo/runtime/data/LumoData.h"
+#include "lumo/runtime/list/LumoProp.h"
+
+namespace platform {
+class TGraphic;
+class TMemoryStream;
+}  // namespace platform
+
+namespace lumo {
+
+class TLumoCustomDataSet;
+
+// ---- Instances -----------------------------------------------------------------------------------
+
+// The instance of an array provider: a dynamic array of objects whose length is the item count.
+using TObjectArray = std::vector<platform::TObject*>;
+using PObjectArray = TObjectArray*;
+
+// A typed view of an object array, for an application that keeps its items as T: the items live in
+// the TObjectArray that an array provider resizes, and each is checked to be a T when read.
+template <class T>
+class TObjectArrayOf {
+public:
+    TObjectArray& Items() { return FItems; }
+    platform::Integer Length() const { return static_cast<platform::Integer>(FItems.size()); }
+    T* operator[](platform::Integer Index) const { return platform::As<T>(FItems.at(Index)); }
+    void Add(T* Item) { FItems.push_back(Item); }
+
+private:
+    TObjectArray FItems;
+};
+
+// What a provider serves: an object, or an application's object array. Only an object is ever
+// class-tested; an array is never taken for one.
+class TDataInstance {
+public:
+    TDataInstance() = default;
+    TDataInstance(std::nullptr_t) {}
+    TDataInstance(platform::TObject* Object) : FObject(Object) {}
+    TDataInstance(PObjectArray Array) : FArray(Array) {}
+    template <class T>
+    TDataInstance(TObjectArrayOf<T>* Array) : FArray(Array != nullptr ? &Array->Items() : nullptr) {}
+
+    platform::TObject* GetObject() const { return FObject; }
+    PObjectArray GetArray() const { return FArray; }
+    bool IsNil() const { return FObject == nullptr && FArray == nullptr; }
+    // The class name of an object, "TObjectArray" for an array.
+    platform::String ClassName() const;
+
+    friend bool operator==(const TDataInstance&, const TDataInstance&) = default;
+
+private:
+    platform::TObject* FObject = nullptr;
+    PObjectArray FArray = nullptr;
+};
+
+// Asks the application, once a dataset is loaded from its form, for its instance and item class.
+using TInitDataInstanceEvent = platform::TEvent<void(platform::TDataSet* DataSet, TDataInstance& DataInstance,
+                                                     platform::TClass& ItemClass)>;
+LUMO_EVENT(TInitDataInstanceEvent)
+
+// ---- Provider contract ---------------------------------------------------------------------------
+
+// The base of every data provider: it serves one current instance at a time to the datasets
+// attached to it, which bind their own instance before every call.
+class TLumoCustomDataProvider : public platform::TComponent {
+    LUMO_CLASS(TLumoCustomDataProvider, platform::TComponent)
+protected:
+    virtual void ClearPropNames();
+    // Every attached dataset closes and clears its definitions, the last attached first.
+    virtual void FieldDefsChanged();
+    virtual platform::TClass DetectItemClass() const { return nullptr; }
+
+public:
+    // No item class is known and the provider has no default one.
+    virtual bool GetAutoDetect() const;
+    // The class the instance must belong to; null accepts any instance.
+    virtual platform::TClass GetDataClass() const { return nullptr; }
+
+protected:
+    // The default item class.
+    virtual platform::TClass GetItemClass() const { return nullptr; }
+    virtual platform::Integer GetItemCount() const { return 0; }
+    // Index runs from 0 to GetItemCount() - 1; the item may be null.
+    virtual platform::TObject* GetItemValue(platform::Integer /*Index*/) const { return nullptr; }
+
+public:
+    // The name of DataClass, or "<None>".
+    virtual platform::String GetMinDataClass() const;
+    // The name of the item class, else "<Auto>" or "<None>".
+    virtual platform::String GetMinItemClass() const;
+
+protected:
+    virtual platform::Integer GetPropCount();
+    // The properties in pivot mode, else the items.
+    virtual platform::Integer GetRecordCount();
+    virtual void AddFieldDefs(platform::TFieldDefs* FieldDefs) = 0;
+    // Leaving Value as it came (Null) reads as a null field.
+    virtual void GetFieldData(platform::Integer Index, platform::TField* Field, platform::Variant& Value) = 0;
+    virtual void SetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Value) = 0;
+    // Both end with the silent abort where the source cannot grow or shrink.
+    virtual void InsertItem(platform::Integer Index) = 0;
+    virtual void DeleteItem(platform::Integer Index) = 0;
+    // Whether the instance is an object array rather than an object.
+    virtual bool TakesArrays() const { return false; }
+
+public:
+    using inherited::Create;
+    void Create(platform::TComponent* AOwner) override;
+    void Destroy() override;
+
+    // The ItemClass property: the class whose properties the provider maps, read from its field
+    // (GetItemClass is the default that it starts with and falls back to).
+    platform::TClass GetItemClassInUse() const { return FItemClass; }
+    // Null stands for the default item class; a change tells every attached dataset.
+    void SetItemClass(platform::TClass Value);
+    bool GetPivotTable() const { return FPivotTable; }
+    void SetPivotTable(bool Value);
+
+protected:
+    friend class TLumoCustomDataSet;
+
+    void AddDataSet(TLumoCustomDataSet* DataSet);
+    void RemoveDataSet(TLumoCustomDataSet* DataSet);
+    // Refuses an instance that is not of DataClass, or not of the kind the provider serves, with
+    // "'%s' is not a valid class type - expected '%s'"; nothing changes then.
+    void SetInstance(const TDataInstance& Value);
+
+    platform::TList* FDataSets = nullptr;
+    TDataInstance FInstance;
+    platform::TClass FItemClass = nullptr;
+    bool FPivotTable = false;
+    platform::TStringList* FPropNames = nullptr;
+};
+
+// A provider made with its item class: Create(AOwner), then SetItemClass(AItemClass); a null
+// AItemClass keeps the default.
+template <class P>
+P* CreateFor(platform::TComponent* AOwner, platform::TClass AItemClass) {
+    platform::TOwned<P> provider(platform::New<P>(AOwner));
+    provider->SetItemClass(AItemClass);
+    return provider.release();
+}
+
+// ---- Field definitions and values from published properties ----------------------------------
+
+// On a published property: the size of its string field.
+class FieldSizeAttribute : public platform::TCustomAttribute {
+    LUMO_CLASS(FieldSizeAttribute, platform::TCustomAttribute)
+public:
+    using inherited::Create;
+    void Create(platform::Integer Value) {
+        inherited::Create();
+        FValue = Value;
+    }
+    platform::Integer GetValue() const { return FValue; }
+
+private:
+    platform::Integer FValue = 0;
+};
+
+// On a published property: its field exists but is not shown.
+class FieldInvisibleAttribute : public platform::TCustomAttribute {
+    LUMO_CLASS(FieldInvisibleAttribute, platform::TCustomAttribute)
+};
+
+using platform::Memo;
+using platform::WideMemo;
+
+// The mapping of an item class's published properties to fields and values, shared by every
+// concrete provider.
+class TLumoCommonDataProvider : public TLumoCustomDataProvider {
+    LUMO_CLASS(TLumoCommonDataProvider, TLumoCustomDataProvider)
+protected:
+    virtual platform::String DefaultClassFieldName() const { return "_Class"; }
+    virtual platform::String DefaultIndexFieldName() const { return "_Index"; }
+    virtual platform::String DefaultNamesFieldName() const { return "_Names"; }
+    virtual platform::String DefaultRecNoFieldName() const { return "_RecNo"; }
+    virtual platform::String DefaultValuesFieldName() const { return "_Values"; }
+    virtual platform::Integer DefaultClassFieldSize() const { return 20; }
+    virtual platform::Integer DefaultNamesFieldSize() const { return 40; }
+    virtual platform::Integer DefaultStringFieldSize() const { return 80; }
+
+public:
+    virtual bool GetOwnsObjects() const { return FOwnsObjects; }
+
+protected:
+    // The pivot rows of AClass, each name after Prefix; sub-objects in place, depth-first.
+    virtual void AddDefaultPropNames(platform::TStrings* Strings, platform::TClass AClass,
+                                     const platform::String& Prefix);
+    virtual void AddDefaultFieldDefs(platform::TFieldDefs* FieldDefs, platform::TClass AClass);
+    // Null, and nothing added, for ftUnknown; a FieldSize of 0 asks GetDefaultFieldSize.
+    virtual platform::TFieldDef* AddPropertyFieldDef(platform::TFieldDefs* FieldDefs, platform::TClass AClass,
+                                                     platform::PPropInfo PropInfo, platform::TFieldType FieldType,
+                                                     platform::Integer FieldSize);
+    virtual platform::Integer GetDefaultFieldSize(platform::TClass AClass, platform::PPropInfo PropInfo,
+                                                  platform::TFieldType FieldType);
+    // PropName may be a dotted path from Instance. A last segment that names no property raises
+    // "Property '%s' not found"; a path through a nil object reads Null and stores nothing.
+    virtual platform::Variant GetPropertyValue(platform::TObject* Instance, const platform::String& PropName);
+    virtual void SetPropertyValue(platform::TObject* Instance, const platform::String& PropName,
+                                  const platform::Variant& Value);
+
+    platform::Integer GetPropCount() override;
+    void AddFieldDefs(platform::TFieldDefs* FieldDefs) override;
+    void GetFieldData(platform::Integer Index, platform::TField* Field, platform::Variant& Value) override;
+    void SetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Value) override;
+    void InsertItem(platform::Integer Index) override;
+    void DeleteItem(platform::Integer Index) override;
+
+    // A new item of the item class, by the rule at the top of this header.
+    platform::TObject* CreateItem() const;
+
+public:
+    using inherited::Create;
+    void Create(platform::TComponent* AOwner) override;
+
+    bool GetExactMatch() const { return FExactMatch; }
+    void SetExactMatch(bool Value);
+    void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
+    bool GetAddClassField() const { return FAddClassField; }
+    void SetAddClassField(bool Value);
+    bool GetAddIndexField() const { return FAddIndexField; }
+    void SetAddIndexField(bool Value);
+    bool GetAddRecNoField() const { return FAddRecNoField; }
+    void SetAddRecNoField(bool Value);
+    const platform::String& GetClassFieldName() const { return FClassFieldName; }
+    void SetClassFieldName(const platform::String& Value);
+    platform::Integer GetClassFieldSize() const { return FClassFieldSize; }
+    void SetClassFieldSize(platform::Integer Value);
+    const platform::String& GetIndexFieldName() const { return FIndexFieldName; }
+    void SetIndexFieldName(const platform::String& Value);
+    const platform::String& GetNamesFieldName() const { return FNamesFieldName; }
+    void SetNamesFieldName(const platform::String& Value);
+    platform::Integer GetNamesFieldSize() const { return FNamesFieldSize; }
+    void SetNamesFieldSize(platform::Integer Value);
+    const platform::String& GetRecNoFieldName() const { return FRecNoFieldName; }
+    void SetRecNoFieldName(const platform::String& Value);
+    platform::Integer GetStringFieldSize() const { return FStringFieldSize; }
+    void SetStringFieldSize(platform::Integer Value);
+    const platform::String& GetValuesFieldName() const { return FValuesFieldName; }
+    void SetValuesFieldName(const platform::String& Value);
+
+    bool IsClassFieldNameStored() const { return FClassFieldName != DefaultClassFieldName(); }
+    bool IsClassFieldSizeStored() const { return FClassFieldSize != DefaultClassFieldSize(); }
+    bool IsIndexFieldNameStored() const { return FIndexFieldName != DefaultIndexFieldName(); }
+    bool IsNamesFieldNameStored() const { return FNamesFieldName != DefaultNamesFieldName(); }
+    bool IsNamesFieldSizeStored() const { return FNamesFieldSize != DefaultNamesFieldSize(); }
+    bool IsRecNoFieldNameStored() const { return FRecNoFieldName != DefaultRecNoFieldName(); }
+    bool IsStringFieldSizeStored() const { return FStringFieldSize != DefaultStringFieldSize(); }
+    bool IsValuesFieldNameStored() const { return FValuesFieldName != DefaultValuesFieldName(); }
+
+protected:
+    bool FOwnsObjects = false;
+    bool FAddClassField = false;
+    bool FAddIndexField = false;
+    bool FAddRecNoField = false;
+    platform::String FClassFieldName;
+    platform::String FIndexFieldName;
+    platform::String FNamesFieldName;
+    platform::String FRecNoFieldName;
+    platform::String FValuesFieldName;
+    platform::Integer FClassFieldSize = 0;
+    platform::Integer FNamesFieldSize = 0;
+    platform::Integer FStringFieldSize = 0;
+    bool FExactMatch = false;
+
+private:
+    void SetFieldName(platform::String& Name, const platform::String& Value, const platform::String& Default);
+    void SetFieldSize(platform::Integer& Size, platform::Integer Value, platform::Integer Default);
+    void SetSwitch(bool& Switch, bool Value);
+    // The item a value column of pivot mode stands for; null when its number is not an item's.
+    platform::TObject* PivotItem(const platform::String& FullName);
+    // The property of pivot row Index, filling the cache again when binding another instance emptied
+    // it; false for a row that is not there.
+    bool PivotRowName(platform::Integer Index, platform::String& Name);
+    bool IsItem(const platform::TObject* Item) const;
+    platform::TFieldType PropertyFieldType(platform::TClass AClass, platform::PPropInfo PropInfo) const;
+
+    // How a property's value travels, decided once per class and property name.
+    enum class TValueForm : platform::Byte { Generic, Color, Charset, Boolean, Graphic, Interface };
+    struct TPropertyRoute {
+        platform::TClass Class;
+        platform::String Name;
+        platform::PPropInfo Info;
+        TValueForm Form;
+    };
+    static TValueForm FormOf(platform::PPropInfo Info);
+    // The property Name of Owner's class; raises "Property '%s' not found".
+    const TPropertyRoute& Route(platform::TObject* Owner, std::string_view Name);
+    // Walks a dotted path to the owner of its last segment; null when a nil object is on the way.
+    const TPropertyRoute* PathRoute(platform::TObject*& Instance, const platform::String& PropName);
+
+    // Every property looked up so far: a field read asks for the same few again and again.
+    std::vector<TPropertyRoute> FRoutes;
+
+    // The persistent classes whose definitions or pivot rows are being built, outermost first: a
+    // class that publishes an object of a class on this path is not expanded again.
+    std::vector<platform::TClass> FClassPath;
+};
+
+// Unit routines of property values.
+
+// Walks a dotted path: Instance becomes the owner of the last segment, PropName that segment. A
+// nil object on the way leaves Instance nil.
+void GetPathInstance(platform::TObject*& Instance, platform::String& PropName);
+// The bytes of a one-dimensional byte array into Stream, from position 0.
+void VariantToStream(const platform::Variant& Value, platform::TMemoryStream* Stream);
+// Stream's whole content as a byte array with bounds 0 to size - 1.
+void StreamToVariant(platform::Variant& Value, platform::TMemoryStream* Stream);
+// Loads the byte array into Graphic; nothing for a nil Graphic.
+void VariantToGraphic(const platform::Variant& Value, platform::TGraphic* Graphic);
+// The graphic's stream form as a byte array; Unassigned for a nil or empty graphic.
+platform::Variant GraphicToVariant(platform::TGraphic* Graphic);
+
+// ---- Concrete providers --------------------------------------------------------------------------
+
+// The base of every concrete provider whose instance is an object.
+class TLumoCustomListProvider : public TLumoCommonDataProvider {
+    LUMO_CLASS(TLumoCustomListProvider, TLumoCommonDataProvider)
+public:
+    platform::TClass GetDataClass() const override { return platform::TObject::ClassInfo(); }
+    platform::TObject* GetInstance() const { return FInstance.GetObject(); }
+};
+
+// Serves the items of a TList (or a TObjectList) of objects.
+class TLumoListProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoListProvider, TLumoCustomListProvider)
+public:
+    platform::TClass GetDataClass() const override { return platform::TList::ClassInfo(); }
+    // A bound TObjectList's own flag, else the provider's.
+    bool GetOwnsObjects() const override;
+    virtual bool IsOwnsObjectsStored() const;
+    platform::TList* GetInstance() const;
+
+protected:
+    platform::TClass GetItemClass() const override { return platform::TObject::ClassInfo(); }
+    platform::Integer GetItemCount() const override;
+    platform::TObject* GetItemValue(platform::Integer Index) const override;
+    void InsertItem(platform::Integer Index) override;
+    void DeleteItem(platform::Integer Index) override;
+};
+
+// Serves an application's object array, resizing it in place on insert and delete.
+class TLumoArrayProvider : public TLumoCommonDataProvider {
+    LUMO_CLASS(TLumoArrayProvider, TLumoCommonDataProvider)
+public:
+    platform::String GetMinDataClass() const override { return "<Array>"; }
+    PObjectArray GetInstance() const { return FInstance.GetArray(); }
+
+    // Index may be the length, which appends.
+    static void Insert(TObjectArray& Array, platform::Integer Index, platform::TObject* Item);
+    // Removes element Index without freeing it.
+    static void Delete(TObjectArray& Array, platform::Integer Index);
+
+protected:
+    platform::TClass GetItemClass() const override { return platform::TObject::ClassInfo(); }
+    platform::Integer GetItemCount() const override;
+    platform::TObject* GetItemValue(platform::Integer Index) const override;
+    void InsertItem(platform::Integer Index) override;
+    void DeleteItem(platform::Integer Index) override;
+    bool TakesArrays() const override { return true; }
+};
+
+// Serves one object as one row.
+class TLumoObjectProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoObjectProvider, TLumoCustomListProvider)
+protected:
+    platform::TClass DetectItemClass() const override;
+    platform::Integer GetItemCount() const override { return 1; }
+    platform::TObject* GetItemValue(platform::Integer /*Index*/) const override { return FInstance.GetObject(); }
+};
+
+// Serves the items of a collection.
+class TLumoCollectionProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoCollectionProvider, TLumoCustomListProvider)
+public:
+    platform::TClass GetDataClass() const override { return platform::TCollection::ClassInfo(); }
+    platform::TCollection* GetInstance() const;
+
+protected:
+    platform::TClass DetectItemClass() const override;
+    platform::Integer GetItemCount() const override;
+    platform::TObject* GetItemValue(platform::Integer Index) const override;
+    void InsertItem(platform::Integer Index) override;
+    void DeleteItem(platform::Integer Index) override;
+};
+
+// ---- The provider-bound dataset ------------------------------------------------------------------
+
+// A dataset whose rows come from a provider over its instance. It binds the provider to its own
+// instance before every use, so that one provider may serve several datasets.
+class TLumoCustomDataSet : public TLumoCustomData {
+    LUMO_CLASS(TLumoCustomDataSet, TLumoCustomData)
+protected:
+    friend class TLumoCustomDataProvider;
+
+    // Closes the dataset and clears its definitions.
+    virtual void FieldDefsChanged();
+    // Closes the dataset and drops its instance.
+    virtual void UpdateInstance();
+
+public:
+    // Whether the dataset created its instance itself.
+    virtual bool GetInternalDataInstance() const { return false; }
+
+protected:
+    // After loading: asks OnInitInstance for the instance and item class when there is a provider
+    // and no instance.
+    virtual void InitInstance();
+    virtual void DoOnInitInstance(TDataInstance& DataInstance, platform::TClass& ItemClass);
+
+public:
+    using inherited::Create;
+    void Create(platform::TComponent* AOwner) override;
+    void Destroy() override;
+
+    TLumoCustomDataProvider* GetDataProvider() const { return FDataProvider; }
+    // A provider the dataset made itself (a sub-component).
+    bool GetInternalDataProvider() const;
+    // The object the current row of the parent holds in this dataset's dataset field.
+    TDataInstance GetDataSetFieldInstance();
+
+    bool GetDataReaded() override;
+    // At design time only an instance the dataset made itself can store rows.
+    bool GetDataStored() override;
+    void SetDataSetField(platform::TDataSetField* Value) override;
+
+protected:
+    // Binds the provider to this dataset's instance; nil without a provider, and nil (the instance
+    // dropped) when the provider refuses it.
+    TDataInstance GetDataInstance();
+    // A different instance closes the dataset and clears its definitions; a non-nil one only while
+    // the dataset is closed.
+    void SetDataInstance(const TDataInstance& Value);
+    // Stores the instance and binds the provider, without closing or clearing anything.
+    void InternalSetDataInstance(const TDataInstance& Value);
+    // Attaching only while closed; any change closes, clears the definitions and drops the instance.
+    void SetDataProvider(TLumoCustomDataProvider* Value);
+    const TInitDataInstanceEvent& GetOnInitInstance() const { return FOnInitInstance; }
+    void SetOnInitInstance(const TInitDataInstanceEvent& Value) { FOnInitInstance = Value; }
+
+    void Loaded() override;
+    void Notification(platform::TComponent* AComponent, platform::TOperation Operation) override;
+    void InternalInitFieldDefs() override;
+    void InternalOpen() override;
+    void DoOnCountRecords(platform::Integer& Count) override;
+    void DoOnCreateNestedDataSet(platform::TDataSet* NestedDataSet, platform::TDataSetField* DataSetField) override;
+    void DoOnDeleteRecord(platform::Integer Index) override;
+    void DoOnGetFieldData(platform::Integer Index, platform::TField* Field, platform::Variant& Data) override;
+    void DoOnInsertRecord(platform::Integer Index) override;
+    void DoOnSetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Data) override;
+    void RefreshDataSetField() override;
+    bool UsesLibraryComparisons() const override;
+
+private:
+    bool IsDestroying() const { return GetComponentState().Contains(platform::csDestroying); }
+    // The class of the property a dotted path from AClass names; null when a part is no published
+    // class property.
+    static platform::TClass GetPathPropClass(platform::TClass AClass, const platform::String& Path);
+    void WatchInstance();
+
+    TDataInstance FDataInstance;
+    TLumoCustomDataProvider* FDataProvider = nullptr;
+    TInitDataInstanceEvent FOnInitInstance;
+    // The component instance this dataset asked for free notification, if any.
+    platform::TComponent* FWatchedInstance = nullptr;
+};
+
+// The published provider-bound dataset, linked to a provider component.
+class TLumoDataSet : public TLumoCustomDataSet {
+    LUMO_CLASS(TLumoDataSet, TLumoCustomDataSet)
+public:
+    using TLumoCustomDataSet::GetDataInstance;
+    using TLumoCustomDataSet::GetOnCreateNested;
+    using TLumoCustomDataSet::GetOnInitInstance;
+    using TLumoCustomDataSet::SetDataInstance;
+    using TLumoCustomDataSet::SetDataProvider;
+    using TLumoCustomDataSet::SetOnCreateNested;
+    using TLumoCustomDataSet::SetOnInitInstance;
+};
+
+// The unit's initialization: publishes the providers and TLumoDataSet and registers them for
+// form streaming.
+void InitializeLumoListUnit();
+
+}  // namespace lumo

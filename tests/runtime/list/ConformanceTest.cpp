@@ -1,0 +1,249 @@
+// The common dataset behaviour, run over the engine's own dataset and over every provider that
+// serves rows of many items. A new provider joins with one backend and one line in Backends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ListFixture.h"
+
+using namespace platform;
+
+namespace lumo::test {
+
+namespace {
+
+using TRowValues = std::vector<std::pair<Integer, String>>;
+
+const TRowValues SeedRows{{1, "one"}, {2, "two"}, {3, "three"}};
+
+class TRow : public TPersistent {
+    LUMO_CLASS(TRow, TPersistent)
+public:
+    Integer Id = 0;
+    String Name;
+};
+
+class TRowItem : public TCollectionItem {
+    LUMO_CLASS(TRowItem, TCollectionItem)
+public:
+    Integer Id = 0;
+    String Name;
+};
+
+void PublishRowClasses() {
+    static bool published = false;
+    if (published) return;
+    published = true;
+    Published<TRow>().Property("Id", &TRow::Id, &TRow::Id).Property("Name", &TRow::Name, &TRow::Name).Attribute<FieldSizeAttribute>(10);
+    Published<TRowItem>()
+        .Property("Id", &TRowItem::Id, &TRowItem::Id)
+        .Property("Name", &TRowItem::Name, &TRowItem::Name)
+        .Attribute<FieldSizeAttribute>(10);
+}
+
+template <class R>
+R* MakeRow(R* row, const std::pair<Integer, String>& Values) {
+    row->Id = Values.first;
+    row->Name = Values.second;
+    return row;
+}
+
+template <class R>
+std::pair<Integer, String> ValuesOf(TObject* Row) {
+    auto* row = static_cast<R*>(Row);
+    return {row->Id, row->Name};
+}
+
+// Rows that the application's handlers keep in a vector.
+class TDataBackend {
+public:
+    TDataBackend() : FRows(SeedRows) {
+        FData->GetFieldDefs()->Add("Id", ftInteger);
+        FData->GetFieldDefs()->Add("Name", ftString, 10);
+        FData->SetOnCountRecords(TCountRecordsEvent::Bind<&TDataBackend::Count>(this));
+        FData->SetOnGetFieldData(TGetFieldDataEvent::Bind<&TDataBackend::Get>(this));
+        FData->SetOnSetFieldData(TSetFieldDataEvent::Bind<&TDataBackend::Set>(this));
+        FData->SetOnInsertRecord(TInsertRecordEvent::Bind<&TDataBackend::Insert>(this));
+        FData->SetOnDeleteRecord(TDeleteRecordEvent::Bind<&TDataBackend::Remove>(this));
+    }
+    TLumoCustomData* DataSet() const { return FData.get(); }
+    TRowValues Rows() const { return FRows; }
+
+private:
+    void Count(TDataSet*, Integer& Count) { Count = static_cast<Integer>(FRows.size()); }
+    void Get(TDataSet*, Integer Index, TField* Field, Variant& Data) {
+        const auto& row = FRows.at(static_cast<std::size_t>(Index));
+        Data = Field->GetFieldName() == "Id" ? Variant(row.first) : Variant(row.second);
+    }
+    void Set(TDataSet*, Integer Index, TField* Field, const Variant& Data) {
+        auto& row = FRows.at(static_cast<std::size_t>(Index));
+        if (Field->GetFieldName() == "Id")
+            row.first = Data.AsInteger();
+        else
+            row.second = Data.AsString();
+    }
+    void Insert(TDataSet*, Integer Index) { FRows.insert(FRows.begin() + Index, {0, ""}); }
+    void Remove(TDataSet*, Integer Index) { FRows.erase(FRows.begin() + Index); }
+
+    TRowValues FRows;
+    TOwned<TLumoData> FData = MakeOwned<TLumoData>(nullptr);
+};
+
+// A TLumoDataSet over a provider of type P.
+template <class P>
+class TProviderBackend {
+public:
+    TLumoCustomData* DataSet() const { return FDataSet.get(); }
+
+protected:
+    void Bind(TClass ItemClass, const TDataInstance& Instance) {
+        PublishRowClasses();
+        FProvider->SetItemClass(ItemClass);
+        FDataSet->SetDataProvider(FProvider.get());
+        FDataSet->SetDataInstance(Instance);
+    }
+    TOwned<P> FProvider = MakeOwned<P>(nullptr);
+    TOwned<TLumoDataSet> FDataSet = MakeOwned<TLumoDataSet>(nullptr);
+};
+
+class TListBackend : public TProviderBackend<TLumoListProvider> {
+public:
+    TListBackend() {
+        for (const auto& values : SeedRows) FList->Add(MakeRow(New<TRow>(), values));
+        Bind(TRow::ClassInfo(), FList.get());
+    }
+    TRowValues Rows() const {
+        TRowValues rows;
+        for (Integer i = 0; i < FList->GetCount(); ++i) rows.push_back(ValuesOf<TRow>(FList->GetItems(i)));
+        return rows;
+    }
+
+private:
+    TOwned<TObjectList> FList = MakeOwned<TObjectList>();
+};
+
+class TArrayBackend : public TProviderBackend<TLumoArrayProvider> {
+public:
+    TArrayBackend() {
+        for (const auto& values : SeedRows) FArray.push_back(MakeRow(New<TRow>(), values));
+        FProvider->SetOwnsObjects(true);
+        Bind(TRow::ClassInfo(), &FArray);
+    }
+    ~TArrayBackend() {
+        FDataSet.reset();
+        for (TObject* row : FArray) row->Free();
+    }
+    TRowValues Rows() const {
+        TRowValues rows;
+        for (TObject* row : FArray) rows.push_back(ValuesOf<TRow>(row));
+        return rows;
+    }
+
+private:
+    TObjectArray FArray;
+};
+
+class TCollectionBackend : public TProviderBackend<TLumoCollectionProvider> {
+public:
+    TCollectionBackend() {
+        PublishRowClasses();
+        for (const auto& values : SeedRows) MakeRow(static_cast<TRowItem*>(FItems->Add()), values);
+        Bind(nullptr, FItems.get());
+    }
+    TRowValues Rows() const {
+        TRowValues rows;
+        for (Integer i = 0; i < FItems->GetCount(); ++i) rows.push_back(ValuesOf<TRowItem>(FItems->GetItems(i)));
+        return rows;
+    }
+
+private:
+    TOwned<TCollection> FItems = MakeOwned<TCollection>(TRowItem::ClassInfo());
+};
+
+template <class B>
+class ConformanceTest : public ::testing::Test {
+protected:
+    TLumoCustomData* Data() const { return FBackend.DataSet(); }
+    TRowValues Rows() const { return FBackend.Rows(); }
+    std::vector<String> Names() {
+        std::vector<String> names;
+        for (Data()->First(); !Data()->GetEof(); Data()->Next()) names.push_back(Data()->FieldByName("Name")->GetAsString());
+        return names;
+    }
+
+    B FBackend;
+};
+
+using Backends = ::testing::Types<TDataBackend, TListBackend, TArrayBackend, TCollectionBackend>;
+TYPED_TEST_SUITE(ConformanceTest, Backends);
+
+}  // namespace
+
+TYPED_TEST(ConformanceTest, OpensAndScrolls) {
+    TLumoCustomData* data = this->Data();
+    data->Open();
+    EXPECT_EQ(data->GetRecordCount(), 3);
+    EXPECT_EQ(this->Names(), (std::vector<String>{"one", "two", "three"}));
+    data->Last();
+    EXPECT_EQ(data->GetRecNo(), 3);
+    data->Prior();
+    EXPECT_EQ(data->FieldByName("Id")->GetAsInteger(), 2);
+}
+
+TYPED_TEST(ConformanceTest, PostsAndCancelsEdits) {
+    TLumoCustomData* data = this->Data();
+    data->Open();
+    data->Edit();
+    data->FieldByName("Name")->SetAsString("uno");
+    data->Post();
+    data->Edit();
+    data->FieldByName("Name")->SetAsString("lost");
+    data->Cancel();
+    EXPECT_EQ(data->FieldByName("Name")->GetAsString(), "uno");
+    EXPECT_EQ(this->Rows(), (TRowValues{{1, "uno"}, {2, "two"}, {3, "three"}}));
+}
+
+TYPED_TEST(ConformanceTest, InsertsAndDeletesRows) {
+    TLumoCustomData* data = this->Data();
+    data->Open();
+    data->AppendRecord({4, "four"});
+    data->First();
+    data->Delete();
+    EXPECT_EQ(data->GetRecordCount(), 3);
+    EXPECT_EQ(this->Rows(), (TRowValues{{2, "two"}, {3, "three"}, {4, "four"}}));
+}
+
+TYPED_TEST(ConformanceTest, SortsFiltersAndLocatesWithoutMovingTheSource) {
+    TLumoCustomData* data = this->Data();
+    data->Open();
+    data->SetIndexFieldNames("Name");
+    EXPECT_EQ(this->Names(), (std::vector<String>{"one", "three", "two"}));
+    auto skipTwo = [](TDataSet* DataSet, bool& Accept) { Accept = DataSet->FieldByName("Id")->GetAsInteger() != 2; };
+    data->OnFilterRecord = HandlerOf(skipTwo);
+    data->SetFiltered(true);
+    EXPECT_EQ(this->Names(), (std::vector<String>{"one", "three"}));
+    EXPECT_TRUE(data->Locate("Name", "three", {}));
+    EXPECT_EQ(data->FieldByName("Id")->GetAsInteger(), 3);
+    EXPECT_FALSE(data->Locate("Name", "two", {}));
+    EXPECT_EQ(this->Rows(), SeedRows);
+}
+
+TYPED_TEST(ConformanceTest, SavesAndLoadsPacketFiles) {
+    TLumoCustomData* data = this->Data();
+    String path = (std::filesystem::path(::testing::TempDir()) /
+                   (String("conformance-") + ::testing::UnitTest::GetInstance()->current_test_info()->type_param() +
+                    ".csv"))
+                      .string();
+    data->Open();
+    data->SaveToFile(path, false);
+    data->Edit();
+    data->FieldByName("Name")->SetAsString("changed");
+    data->Post();
+    data->AppendRecord({9, "nine"});
+    data->LoadFromFile(path, false);
+    EXPECT_EQ(this->Rows(), SeedRows);
+    EXPECT_EQ(this->Names(), (std::vector<String>{"one", "two", "three"}));
+    std::filesystem::remove(path);
+}
+
+}  // namespace lumo::test
