@@ -28,3 +28,4 @@ run() {
 run form_reader 524288 tests/data/forms/* fuzz/corpus/form_reader/*
 run zip_reader 65536 tests/data/zip/*.zip
 run packet_reader 65536 fuzz/corpus/packet_reader/*
+run graphic_reader 65536 tests/data/bitmaps/*.bmp tests/data/bitmaps/*.png

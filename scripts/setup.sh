@@ -3,7 +3,7 @@
 # arguments (the benchmark peers name their compilers). Quiet when all is present.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev libicu-dev zlib1g-dev libminizip-dev unzip "$@")
+packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev libicu-dev zlib1g-dev libminizip-dev libpng-dev unzip "$@")
 
 missing=()
 for p in "${packages[@]}"; do

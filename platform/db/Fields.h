@@ -36,10 +36,6 @@ LUMO_EVENT(TFieldNotifyEvent)
 LUMO_EVENT(TFieldGetTextEvent)
 LUMO_EVENT(TFieldSetTextEvent)
 
-enum class TAlignment : Byte { taLeftJustify, taRightJustify, taCenter };
-using enum TAlignment;
-LUMO_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
-
 // Who made a field: the dataset from its definitions (automatic: it goes when the dataset closes)
 // or code or a form (persistent: it stays until freed).
 enum class TFieldLifeCycle : Byte { lcAutomatic, lcPersistent };

@@ -39,6 +39,11 @@ using TComponentStyle = TSet<TComponentStyleItem>;
 LUMO_ENUM(TComponentStyleItem, csInheritable, csCheckPropAvail, csSubComponent, csTransient)
 LUMO_SET(TComponentStyle)
 
+// How a text lies in its space: fields and labels share it.
+enum class TAlignment : Byte { taLeftJustify, taRightJustify, taCenter };
+using enum TAlignment;
+LUMO_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
+
 using TGetChildProc = std::function<void(TComponent* Child)>;
 
 class TComponent : public TPersistent {

@@ -42,6 +42,21 @@ void AddOnce(std::vector<TComponent*>& list, TComponent* component) {
     if (std::find(list.begin(), list.end(), component) == list.end()) list.push_back(component);
 }
 
+// The sub-components read with a component: those it owns, and those without an owner that its
+// published properties hold (a component that makes and frees a helper of its own).
+std::vector<TComponent*> SubComponentsOf(TComponent* Component) {
+    std::vector<TComponent*> result;
+    for (Integer i = 0; i < Component->GetComponentCount(); ++i)
+        if (TComponent* child = Component->GetComponents(i); child->GetComponentStyle().Contains(csSubComponent))
+            result.push_back(child);
+    for (PPropInfo info : GetPropList(Component))
+        if (info->PropType->Kind == tkClass)
+            if (auto* child = dynamic_cast<TComponent*>(GetObjectProp(Component, info));
+                child != nullptr && child->GetOwner() == nullptr && child->GetComponentStyle().Contains(csSubComponent))
+                AddOnce(result, child);
+    return result;
+}
+
 } // namespace
 
 TComponent* TReader::CreateComponent(const String& ClassName) {
@@ -63,10 +78,8 @@ void TReader::SetReading(TComponent* Component, bool Reading) {
         }
     };
     apply(Component);
-    for (Integer i = 0; i < Component->GetComponentCount(); ++i)
-        if (TComponent* child = Component->GetComponents(i);
-            child->GetComponentStyle().Contains(csSubComponent))
-            apply(child);
+    for (TComponent* child : SubComponentsOf(Component))
+        apply(child);
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* Root) {
@@ -143,10 +156,8 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
 
 // A component's sub-components come before it in the list of components to tell Loaded.
 void TReader::AddLoaded(TComponent* Component) {
-    for (Integer i = 0; i < Component->GetComponentCount(); ++i)
-        if (TComponent* child = Component->GetComponents(i);
-            child->GetComponentStyle().Contains(csSubComponent))
-            AddOnce(FLoaded, child);
+    for (TComponent* child : SubComponentsOf(Component))
+        AddOnce(FLoaded, child);
     AddOnce(FLoaded, Component);
 }
 

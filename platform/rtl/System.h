@@ -242,6 +242,7 @@ template <class T>
 class [[nodiscard]] TOwned {
 public:
     TOwned() = default;
+    TOwned(std::nullptr_t) {}
     explicit TOwned(T* object) : FObject(object) {}
     TOwned(TOwned&& other) noexcept : FObject(other.release()) {}
     TOwned& operator=(TOwned&& other) {
@@ -260,6 +261,7 @@ public:
     T* operator->() const { return FObject; }
     T& operator*() const { return *FObject; }
     explicit operator bool() const { return FObject != nullptr; }
+    friend bool operator==(const TOwned& owned, std::nullptr_t) { return owned.FObject == nullptr; }
     // Gives up ownership without freeing.
     T* release() { return std::exchange(FObject, nullptr); }
     // Frees the object held, if any, and holds object instead.

@@ -3,8 +3,11 @@
 #include "lumo/platform/vcl/Controls.h"
 
 #include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/Windows.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -57,8 +60,6 @@ void TControl::Destroy() {
 
 void TControl::SetParent(TWinControl* AParent) {
     if (AParent == FParent) return;
-    if (auto* self = dynamic_cast<TWinControl*>(this); self != nullptr && AParent != nullptr && self->ContainsControl(AParent))
-        throw EInvalidOperation("A control cannot have itself as its parent");
     if (FParent != nullptr) FParent->RemoveControl(this);
     if (AParent == nullptr) return;
     AParent->FControls.push_back(this);
@@ -92,6 +93,16 @@ void TControl::ParentFontChanged() {
 
 void TControl::Click() { FOnClick(this); }
 
+void TControl::DblClick() { FOnDblClick(this); }
+
+void TControl::ChangeScale(Integer M, Integer D) {
+    if (M == D) return;
+    const Integer left = MulDiv(FLeft, M, D);
+    const Integer top = MulDiv(FTop, M, D);
+    SetBounds(left, top, MulDiv(FLeft + FWidth, M, D) - left, MulDiv(FTop + FHeight, M, D) - top);
+    if (!FParentFont) FFont->SetHeight(MulDiv(FFont->GetHeight(), M, D));
+}
+
 TComponent* TControl::GetParentComponent() const { return FParent; }
 
 void TControl::SetParentComponent(TComponent* Value) {
@@ -99,6 +110,35 @@ void TControl::SetParentComponent(TComponent* Value) {
 }
 
 // ---- TWinControl ------------------------------------------------------------------------------
+
+void TWinControl::SetParent(TWinControl* AParent) {
+    if (AParent == GetParent()) return;
+    if (AParent != nullptr && ContainsControl(AParent))
+        throw EInvalidOperation("A control cannot have itself as its parent");
+    inherited::SetParent(AParent);
+    if (AParent == nullptr) return;
+    AParent->FTabList.push_back(this);
+    if (FPendingTabOrder >= 0) SetTabOrder(std::exchange(FPendingTabOrder, -1));
+}
+
+Integer TWinControl::GetTabOrder() const {
+    if (GetParent() == nullptr) return FPendingTabOrder;
+    const auto& list = GetParent()->FTabList;
+    return static_cast<Integer>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(Integer Value) {
+    if (GetParent() == nullptr) {
+        FPendingTabOrder = Value;
+        return;
+    }
+    auto& list = GetParent()->FTabList;
+    std::erase(list, this);
+    const auto position = static_cast<std::size_t>(std::clamp(Value, 0, static_cast<Integer>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), this);
+}
+
+void TWinControl::KeyPress(Char& Key) { FOnKeyPress(this, Key); }
 
 void TWinControl::Destroy() {
     while (!FControls.empty()) {
@@ -122,7 +162,9 @@ bool TWinControl::ContainsControl(const TControl* AControl) const {
 
 void TWinControl::RemoveControl(TControl* AControl) {
     if (AControl->FParent != this) return;
+    for (TWinControl* parent = this; parent != nullptr; parent = parent->GetParent()) parent->ControlLeaving(AControl);
     std::erase(FControls, AControl);
+    std::erase(FTabList, AControl);
     AControl->FParent = nullptr;
 }
 
@@ -134,6 +176,11 @@ void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 void TWinControl::FontChanged(TObject* Sender) {
     inherited::FontChanged(Sender);
     for (TControl* control : FControls) control->ParentFontChanged();
+}
+
+void TWinControl::ChangeScale(Integer M, Integer D) {
+    for (TControl* control : FControls) control->ChangeScale(M, D);
+    inherited::ChangeScale(M, D);
 }
 
 // ---- Registration -----------------------------------------------------------------------------
@@ -162,7 +209,8 @@ void InitializeControls() {
         .Property("Visible", &TControl::GetVisible, &TControl::SetVisible)
         .Default(true)
         .Property("OnClick", &TControl::GetOnClick, &TControl::SetOnClick);
-    RegisterClasses({TControl::ClassInfo(), TWinControl::ClassInfo()});
+    Published<TWinControl>().Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder).Default(-1);
+    RegisterClasses({TControl::ClassInfo(), TGraphicControl::ClassInfo(), TWinControl::ClassInfo()});
 }
 
 void FinalizeControls() { UnRegisterIntegerConsts(TypeInfoTCursor()); }

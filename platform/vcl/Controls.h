@@ -2,12 +2,13 @@
 // made of. Headless: a control keeps its bounds, texts and settings, and nothing is painted.
 #pragma once
 
+#include <vector>
+
 #include "lumo/platform/rtl/Components.h"
 #include "lumo/platform/rtl/Events.h"
 #include "lumo/platform/rtl/System.h"
 #include "lumo/platform/rtl/TypInfo.h"
 #include "lumo/platform/vcl/Graphics.h"
-#include <vector>
 
 namespace platform {
 
@@ -50,6 +51,25 @@ using enum TAlign;
 LUMO_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom)
 
 using TCaption = String;
+
+// How a modal form ended: one of the results below, or a button's own number.
+using TModalResult = Integer;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+constexpr TModalResult mrAll = 8;
+constexpr TModalResult mrNoToAll = 9;
+constexpr TModalResult mrYesToAll = 10;
+constexpr TModalResult mrClose = 11;
+
+// A key the user typed; a handler may change it.
+using TKeyPressEvent = TEvent<void(TObject* Sender, Char& Key)>;
+LUMO_EVENT(TKeyPressEvent)
 
 class TWinControl;
 
@@ -114,8 +134,13 @@ public:
 
     const TNotifyEvent& GetOnClick() const { return FOnClick; }
     void SetOnClick(const TNotifyEvent& Value) { FOnClick = Value; }
-    // What a click of the user does: OnClick.
+    const TNotifyEvent& GetOnDblClick() const { return FOnDblClick; }
+    void SetOnDblClick(const TNotifyEvent& Value) { FOnDblClick = Value; }
+    // What a click and a double click of the user do: OnClick, OnDblClick.
     virtual void Click();
+    virtual void DblClick();
+    // Scales position, size and (unless it follows the parent's) the font by M / D.
+    void ScaleBy(Integer M, Integer D) { ChangeScale(M, D); }
 
     // Form streaming: a control is written as a child of its parent.
     bool HasParent() const override { return true; }
@@ -125,6 +150,9 @@ public:
     bool IsFontStored() const { return !FParentFont; }
 
 protected:
+    // Left and top become MulDiv(x, M, D), width and height the scaled right and bottom edges
+    // minus them, the font's height MulDiv(height, M, D) when the font is the control's own.
+    virtual void ChangeScale(Integer M, Integer D);
     // The own font changed: ParentFont is cleared unless the parent's font is being taken.
     virtual void FontChanged(TObject* Sender);
     // The parent's font changed, or the control came to a parent: takes it while ParentFont is set.
@@ -150,14 +178,34 @@ private:
     TAlign FAlign = alNone;
     Integer FCurrentPPI = 96;
     TNotifyEvent FOnClick;
+    TNotifyEvent FOnDblClick;
 };
 
-// A control that holds controls: its children, in the order they came, freed with it.
+// A control without children of its own: labels, images, bevels.
+class TGraphicControl : public TControl {
+    LUMO_CLASS(TGraphicControl, TControl)
+};
+
+// A control that holds controls: its children, in the order they came, freed with it. Its
+// windowed children also have a place in its tab order.
 class TWinControl : public TControl {
     LUMO_CLASS(TWinControl, TControl)
 public:
     // Frees the child controls, last first, before the control itself goes.
     void Destroy() override;
+    void SetParent(TWinControl* AParent) override;
+
+    // The position in the parent's tab order; -1 without a parent. Setting it moves the control
+    // there (clamped to the list); before the control has a parent it is kept until it gets one.
+    Integer GetTabOrder() const;
+    void SetTabOrder(Integer Value);
+    // The windowed children in tab order.
+    const std::vector<TWinControl*>& GetTabList() const { return FTabList; }
+
+    const TKeyPressEvent& GetOnKeyPress() const { return FOnKeyPress; }
+    void SetOnKeyPress(const TKeyPressEvent& Value) { FOnKeyPress = Value; }
+    // What a key the user types into the control does: OnKeyPress, which may change the key.
+    virtual void KeyPress(Char& Key);
 
     // Bad indexes raise EListError "List index out of bounds (%d)".
     TControl* GetControls(Integer Index) const;
@@ -172,13 +220,21 @@ public:
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 protected:
+    // Told when Control (a child, or a control inside one) leaves the tree below this control.
+    virtual void ControlLeaving(TControl*) {}
     void FontChanged(TObject* Sender) override;
+    // The children first, then the control itself.
+    void ChangeScale(Integer M, Integer D) override;
 
 private:
     friend class TControl;
 
     std::vector<TControl*> FControls;
+    std::vector<TWinControl*> FTabList;
+    Integer FPendingTabOrder = -1;
+    TKeyPressEvent FOnKeyPress;
 };
+
 
 // The unit's initialization: cursor names and the published properties of controls.
 void InitializeControls();

@@ -1,11 +1,13 @@
 // Forms: forms, the screen that lists them and the application of a headless program.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "lumo/platform/rtl/Components.h"
 #include "lumo/platform/rtl/Events.h"
 #include "lumo/platform/rtl/SysUtils.h"
 #include "lumo/platform/vcl/Controls.h"
-#include <vector>
 
 namespace platform {
 
@@ -35,8 +37,14 @@ LUMO_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)
 using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
 LUMO_EVENT(TCloseEvent)
 
+class TCommonDialog;
+
 // A form: a top-level control that the screen lists from its creation to its destruction. It
 // starts hidden; its controls and owned components are its children in form files.
+//
+// A form of a class of its own reads itself from the form resource named after its class (and
+// those of its ancestors up to TForm), as the platform does; a class without one raises
+// EResNotFound. Plain TForm objects read none.
 class TCustomForm : public TWinControl {
     LUMO_CLASS(TCustomForm, TWinControl)
 public:
@@ -56,6 +64,32 @@ public:
     void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
     TBorderIcons GetBorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons Value) { FBorderIcons = Value; }
+    // The height of the form font's text at design time, which form files record; headless it is
+    // kept as it was read.
+    Integer GetTextHeight() const { return FTextHeight; }
+    void SetTextHeight(Integer Value) { FTextHeight = Value; }
+
+    // Becoming visible places the form as Position says.
+    void SetVisible(bool Value) override;
+
+    // The control that has the focus: a windowed control inside the form, or null. A control of
+    // another form raises EInvalidOperation, and so does a disabled or hidden one while the form
+    // is shown. It is cleared when the control leaves the form.
+    TWinControl* GetActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* Value);
+
+    // Shows the form until it has a modal result and closing it is not refused; the modal driver
+    // acts as the user meanwhile (see TModalDriver). A form that its OnClose frees (caFree) is
+    // freed before ShowModal returns.
+    TModalResult ShowModal();
+    bool IsModal() const { return FModal; }
+    TModalResult GetModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    // A modal form ends with mrCancel; another asks OnClose (caHide by default) and hides, or is
+    // freed with caFree, at once since nothing else runs later headless.
+    void Close();
+    // Frees the form once the modal loop that shows it has ended, or at once outside one.
+    void Release();
 
     const TNotifyEvent& GetOnCreate() const { return FOnCreate; }
     void SetOnCreate(const TNotifyEvent& Value) { FOnCreate = Value; }
@@ -65,14 +99,66 @@ public:
     // The controls, then the owned components that are no controls.
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
+protected:
+    // The component of that name that the form owns, as a T: a field of a form class read from its
+    // resource. EReadError when the form has no such component of that class.
+    template <class T>
+    T* FormField(std::string_view Name) const {
+        auto* field = dynamic_cast<T*>(FindComponent(Name));
+        if (field == nullptr) MissingField(Name);
+        return field;
+    }
+    [[noreturn]] void MissingField(std::string_view Name) const;
+
+    void ControlLeaving(TControl* Control) override;
+    // OnClose with the action, which starts as the caller's.
+    virtual void DoClose(TCloseAction& Action);
+
 private:
+    TModalResult RunModal();
+    void CloseModal();
+    void PlaceOnScreen();
+
     Integer FPixelsPerInch = 96;
     TPosition FPosition = poDefaultPosOnly;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    Integer FTextHeight = 0;
+    TWinControl* FActiveControl = nullptr;
+    bool FModal = false;
+    bool FReleasing = false;
+    TModalResult FModalResult = mrNone;
     TNotifyEvent FOnCreate;
     TCloseEvent FOnClose;
 };
+
+// The form that Control lies in (Control itself when it is one); null when it lies in none.
+TCustomForm* GetParentForm(TControl* Control);
+
+// Reads Instance from the form resources named after its class and its ancestors below
+// RootAncestor, the topmost first; false when there is none.
+bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor);
+
+// The user of a headless program, which programs and tests set. ShowModal gives FormTurn the
+// shown form once per turn: it acts as the user would, through the User functions below, and
+// answers whether it did anything. A turn that does nothing uses the form's close box; a form
+// that then still does not close raises EInvalidOperation rather than wait. ExecuteDialog
+// answers a file dialog: true confirms (with the dialog's FileName set), false cancels. Without
+// a driver, modal forms are closed with their close box and dialogs cancelled.
+struct TModalDriver {
+    std::function<bool(TCustomForm* Form)> FormTurn;
+    std::function<bool(TCommonDialog* Dialog)> ExecuteDialog;
+};
+TModalDriver& ModalDriver();
+
+// What the user can do; each answers false, doing nothing, when the user cannot: a control that
+// is disabled or hidden (itself or a parent), a form without a close box.
+bool UserClick(TControl* Control);
+bool UserDblClick(TControl* Control);
+// Enter clicks the form's default button and Escape its cancel button when there is one the user
+// can click; any other key (or those without such a button) goes to the control's KeyPress.
+bool UserKeyPress(TWinControl* Control, Char Key);
+bool UserClose(TCustomForm* Form);
 
 // The form that applications design: it publishes the form's settings.
 class TForm : public TCustomForm {
@@ -95,6 +181,9 @@ public:
 
     Integer GetPixelsPerInch() const { return ScreenPixelsPerInch; }
     void SetPixelsPerInch(Integer Value) { ScreenPixelsPerInch = Value; }
+    // The headless desktop's size in pixels.
+    Integer GetWidth() const { return 1920; }
+    Integer GetHeight() const { return 1080; }
 
 private:
     friend class TCustomForm;
@@ -149,7 +238,7 @@ extern TScreen* Screen;
 extern TApplication* Application;
 
 // The unit's initialization: the published properties of forms, then the screen and the
-// application.
+// application. The VCL's units run in the order Graphics, Controls, StdCtrls, ExtCtrls, Forms.
 void InitializeForms();
 void FinalizeForms();
 

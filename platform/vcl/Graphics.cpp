@@ -1,6 +1,9 @@
 // Colours and character sets by name, the names that form streaming writes for them, and fonts.
 #include "lumo/platform/vcl/Graphics.h"
 
+#include "lumo/platform/rtl/Components.h"
+#include "lumo/platform/vcl/PngImage.h"
+
 #include "lumo/platform/rtl/TypInfo.h"
 #include "lumo/platform/rtl/Windows.h"
 
@@ -168,6 +171,7 @@ void InitializeGraphics() {
         .Stored(false)
         .Property("Style", &TFont::GetStyle, &TFont::SetStyle)
         .Default(TFontStyles{});
+    RegisterClasses({TBitmap::ClassInfo(), TPngImage::ClassInfo()});
 }
 
 void FinalizeGraphics() {

@@ -2,14 +2,17 @@
 // themselves as streams; headless, the pixels of a bitmap live in memory.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "lumo/platform/rtl/Events.h"
 #include "lumo/platform/rtl/IdentMaps.h"
 #include "lumo/platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Resources.h"
 #include "lumo/platform/rtl/Sets.h"
 #include "lumo/platform/rtl/Streams.h"
 #include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Types.h"
 
 namespace platform {
 
@@ -202,6 +205,11 @@ public:
     void DefineProperties(TFiler* Filer) override;
 
 protected:
+    friend class TCanvas;
+    friend class TPicture;
+
+    // Draws the image stretched onto Rect of the canvas.
+    virtual void Draw(TCanvas* ACanvas, const TRect& Rect) = 0;
     // Marks the image modified and fires OnChange.
     virtual void Changed(TObject* Sender);
     // The form file's Data property; the base loads and saves the stream form.
@@ -230,18 +238,49 @@ struct TRGBQuad {
     friend bool operator==(const TRGBQuad&, const TRGBQuad&) = default;
 };
 
-// The canvas of a bitmap: its pixels by position.
+// The pixels of an image in memory, rows top to bottom.
+class TPixelBuffer {
+public:
+    Integer Width() const { return FWidth; }
+    Integer Height() const { return FHeight; }
+    bool Empty() const { return FWidth == 0 || FHeight == 0; }
+    // Keeps the pixels that remain inside; new ones are zero (black, or transparent). Negative
+    // sizes count as 0; more pixels than any image the platform shows raise EOutOfMemory.
+    void Resize(Integer AWidth, Integer AHeight);
+    // Takes the pixels that a reader decoded, Width x Height of them.
+    void Take(Integer AWidth, Integer AHeight, std::vector<TRGBQuad> Pixels);
+    // Row Y; ERangeError outside the image.
+    TRGBQuad* Row(Integer Y) { return const_cast<TRGBQuad*>(std::as_const(*this).Row(Y)); }
+    const TRGBQuad* Row(Integer Y) const;
+    const TRGBQuad* Data() const { return FPixels.data(); }
+
+private:
+    Integer FWidth = 0;
+    Integer FHeight = 0;
+    std::vector<TRGBQuad> FPixels;
+};
+
+// The canvas of a bitmap: its pixels by position, and other graphics drawn onto it.
 class TCanvas : public TPersistent {
     LUMO_CLASS(TCanvas, TPersistent)
 public:
     // A pixel as an RGB colour; outside the bitmap reads clNone and writes nothing.
     TColor GetPixels(Integer X, Integer Y) const;
     void SetPixels(Integer X, Integer Y, TColor Color);
+    // Draws Graphic stretched onto Rect (clipped to the bitmap), each target pixel taking the
+    // source pixel under its centre; a graphic with transparency is blended over what is there.
+    void StretchDraw(const TRect& Rect, TGraphic* Graphic);
+    // Draws an image's pixels stretched onto Rect; with Blend the fourth byte of each pixel is
+    // its opacity.
+    void StretchPixels(const TRect& Rect, const TPixelBuffer& Pixels, bool Blend);
 
 private:
     friend class TBitmap;
     TBitmap* FBitmap = nullptr;  // made by its bitmap, and freed with it
 };
+
+// A bitmap's system handle: a number that names the bitmap while it exists.
+using HBITMAP = NativeInt;
 
 // A bitmap in memory whose stream form is the BMP file format: it writes 24-bit (pf24bit) or
 // 32-bit rows, and reads uncompressed BMP files of 1, 4, 8, 24 and 32 bits per pixel (and 32-bit
@@ -254,11 +293,11 @@ public:
     // Another bitmap: a copy of its size, format and pixels; null: empty.
     void Assign(TPersistent* Source) override;
 
-    bool GetEmpty() const override { return FWidth == 0 || FHeight == 0; }
-    Integer GetWidth() const override { return FWidth; }
-    void SetWidth(Integer Value) override { SetSize(Value, FHeight); }
-    Integer GetHeight() const override { return FHeight; }
-    void SetHeight(Integer Value) override { SetSize(FWidth, Value); }
+    bool GetEmpty() const override { return FImage.Empty(); }
+    Integer GetWidth() const override { return FImage.Width(); }
+    void SetWidth(Integer Value) override { SetSize(Value, FImage.Height()); }
+    Integer GetHeight() const override { return FImage.Height(); }
+    void SetHeight(Integer Value) override { SetSize(FImage.Width(), Value); }
     // Keeps the pixels that remain inside; new ones are black. Negative sizes count as 0.
     void SetSize(Integer AWidth, Integer AHeight);
 
@@ -266,16 +305,21 @@ public:
     void SetPixelFormat(TPixelFormat Value);
 
     TCanvas* GetCanvas() const { return FCanvas; }
+    // The bitmap's handle, made on first use; 0 for none. BitmapOfHandle finds the bitmap again.
+    HBITMAP GetHandle();
     // The pixels of row Row (0 at the top); ERangeError outside the bitmap.
-    TRGBQuad* GetScanLine(Integer Row);
-    const TRGBQuad* GetScanLine(Integer Row) const;
+    TRGBQuad* GetScanLine(Integer Row) { return FImage.Row(Row); }
+    const TRGBQuad* GetScanLine(Integer Row) const { return FImage.Row(Row); }
 
     // An empty bitmap saves nothing, and an empty stream loads an empty bitmap. A damaged header
     // raises EInvalidGraphic before anything is allocated.
     void LoadFromStream(TStream* Stream) override;
     void SaveToStream(TStream* Stream) override;
+    // The BITMAP resource of that name of the module; EResNotFound when it has none.
+    void LoadFromResourceName(HINSTANCE Instance, const String& ResName);
 
 protected:
+    void Draw(TCanvas* ACanvas, const TRect& Rect) override;
     // The form file's Data holds the BMP file's length (32 bits) before the file itself.
     void ReadData(TStream* Stream) override;
     void WriteData(TStream* Stream) override;
@@ -283,11 +327,47 @@ protected:
 private:
     friend class TCanvas;
 
-    Integer FWidth = 0;
-    Integer FHeight = 0;
+    TPixelBuffer FImage;
     TPixelFormat FPixelFormat = pfDevice;
-    std::vector<TRGBQuad> FPixels;  // rows top to bottom
     TCanvas* FCanvas = nullptr;
+    HBITMAP FHandle = 0;
+};
+
+// The bitmap whose handle this is; null for 0 and for handles of freed bitmaps.
+TBitmap* BitmapOfHandle(HBITMAP Handle);
+
+// A picture: one graphic of any class, owned by it. Form files hold the graphic's class name
+// and data as the binary property Data.
+class TPicture : public TPersistent {
+    LUMO_CLASS(TPicture, TPersistent)
+public:
+    void Destroy() override;
+    // Another picture or a graphic: a copy of the graphic; null: no graphic.
+    void Assign(TPersistent* Source) override;
+
+    TGraphic* GetGraphic() const { return FGraphic; }
+    // A copy of Value, of its class; null frees the graphic.
+    void SetGraphic(TGraphic* Value);
+    // The graphic as a bitmap; a graphic of another class (or none) is first replaced by an
+    // empty bitmap.
+    TBitmap* GetBitmap();
+    void SetBitmap(TBitmap* Value) { SetGraphic(Value); }
+    Integer GetWidth() const { return FGraphic != nullptr ? FGraphic->GetWidth() : 0; }
+    Integer GetHeight() const { return FGraphic != nullptr ? FGraphic->GetHeight() : 0; }
+
+    const TNotifyEvent& GetOnChange() const { return FOnChange; }
+    void SetOnChange(const TNotifyEvent& Value) { FOnChange = Value; }
+
+    void DefineProperties(TFiler* Filer) override;
+
+private:
+    void TakeGraphic(TGraphic* Graphic);
+    void GraphicChanged(TObject* Sender);
+    void ReadData(TStream* Stream);
+    void WriteData(TStream* Stream);
+
+    TGraphic* FGraphic = nullptr;
+    TNotifyEvent FOnChange;
 };
 
 // The screen's pixels per inch, which new fonts take; the screen sets it.

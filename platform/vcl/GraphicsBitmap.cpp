@@ -1,6 +1,7 @@
 // Graphics in streams and form files, and the bitmap with its BMP file format.
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include "lumo/platform/rtl/Filer.h"
 #include "lumo/platform/vcl/Graphics.h"
@@ -38,15 +39,55 @@ void TGraphic::DefineProperties(TFiler* Filer) {
 // ---- TCanvas ----------------------------------------------------------------------------------
 
 TColor TCanvas::GetPixels(Integer X, Integer Y) const {
-    if (X < 0 || Y < 0 || X >= FBitmap->FWidth || Y >= FBitmap->FHeight) return clNone;
+    if (X < 0 || Y < 0 || X >= FBitmap->GetWidth() || Y >= FBitmap->GetHeight()) return clNone;
     const TRGBQuad& pixel = FBitmap->GetScanLine(Y)[X];
     return pixel.Red | (pixel.Green << 8) | (pixel.Blue << 16);
 }
 
 void TCanvas::SetPixels(Integer X, Integer Y, TColor Color) {
-    if (X < 0 || Y < 0 || X >= FBitmap->FWidth || Y >= FBitmap->FHeight) return;
+    if (X < 0 || Y < 0 || X >= FBitmap->GetWidth() || Y >= FBitmap->GetHeight()) return;
     TRGBQuad& pixel = FBitmap->GetScanLine(Y)[X];
     pixel = {static_cast<Byte>(Color >> 16), static_cast<Byte>(Color >> 8), static_cast<Byte>(Color), pixel.Reserved};
+    FBitmap->Changed(FBitmap);
+}
+
+void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic) {
+    if (Graphic != nullptr && !Graphic->GetEmpty()) Graphic->Draw(this, Rect);
+}
+
+namespace {
+
+Byte Blended(Byte over, Byte under, Byte opacity) {
+    return static_cast<Byte>((over * opacity + under * (255 - opacity) + 127) / 255);
+}
+
+}  // namespace
+
+void TCanvas::StretchPixels(const TRect& Rect, const TPixelBuffer& Pixels, bool Blend) {
+    const Integer Width = Pixels.Width();
+    const Integer Height = Pixels.Height();
+    const Integer targetWidth = Rect.Width();
+    const Integer targetHeight = Rect.Height();
+    if (targetWidth <= 0 || targetHeight <= 0 || Width <= 0 || Height <= 0) return;
+    const Integer top = std::max(Rect.Top, 0);
+    const Integer bottom = std::min(Rect.Bottom, FBitmap->GetHeight());
+    const Integer left = std::max(Rect.Left, 0);
+    const Integer right = std::min(Rect.Right, FBitmap->GetWidth());
+    for (Integer y = top; y < bottom; ++y) {
+        const Int64 sourceY = (Int64{2 * (y - Rect.Top) + 1} * Height) / (Int64{2} * targetHeight);
+        TRGBQuad* row = FBitmap->GetScanLine(y);
+        for (Integer x = left; x < right; ++x) {
+            const Int64 sourceX = (Int64{2 * (x - Rect.Left) + 1} * Width) / (Int64{2} * targetWidth);
+            const TRGBQuad& source = Pixels.Row(static_cast<Integer>(sourceY))[sourceX];
+            TRGBQuad& target = row[x];
+            if (Blend)
+                target = {Blended(source.Blue, target.Blue, source.Reserved),
+                          Blended(source.Green, target.Green, source.Reserved),
+                          Blended(source.Red, target.Red, source.Reserved), target.Reserved};
+            else
+                target = source;
+        }
+    }
     FBitmap->Changed(FBitmap);
 }
 
@@ -121,8 +162,10 @@ TBmpLayout ReadLayout(TStream* stream, Int64 available) {
     Int64 consumed = FileHeaderSize + headerSize;
     if (compression == BI_BITFIELDS) {
         // The masks follow a plain info header, and lie inside the larger ones.
-        TBytes masks = headerSize == InfoHeaderSize ? ReadExactly(stream, 12) : TBytes(info.begin() + 36, info.begin() + 48);
-        if (headerSize == InfoHeaderSize) consumed += 12;
+        const bool masksFollow = headerSize < 52;
+        if (masksFollow && consumed + 12 > available) InvalidBitmap();
+        TBytes masks = masksFollow ? ReadExactly(stream, 12) : TBytes(info.begin() + 36, info.begin() + 48);
+        if (masksFollow) consumed += 12;
         if (Get32(&masks[0]) != 0x00FF0000 || Get32(&masks[4]) != 0x0000FF00 || Get32(&masks[8]) != 0x000000FF)
             InvalidBitmap();
     }
@@ -170,7 +213,55 @@ TPixelFormat FormatOfBits(Cardinal bits) {
 
 }  // namespace
 
+// ---- TPixelBuffer -----------------------------------------------------------------------------
+
+void TPixelBuffer::Resize(Integer AWidth, Integer AHeight) {
+    AWidth = std::max(AWidth, 0);
+    AHeight = std::max(AHeight, 0);
+    if (Int64{AWidth} * AHeight > MaxPixels) throw EOutOfMemory("Out of memory");
+    std::vector<TRGBQuad> pixels(static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight));
+    for (Integer y = 0; y < std::min(AHeight, FHeight); ++y)
+        std::copy_n(Row(y), std::min(AWidth, FWidth), pixels.begin() + static_cast<std::ptrdiff_t>(y) * AWidth);
+    Take(AWidth, AHeight, std::move(pixels));
+}
+
+void TPixelBuffer::Take(Integer AWidth, Integer AHeight, std::vector<TRGBQuad> Pixels) {
+    FWidth = AWidth;
+    FHeight = AHeight;
+    FPixels = std::move(Pixels);
+}
+
+const TRGBQuad* TPixelBuffer::Row(Integer Y) const {
+    if (Y < 0 || Y >= FHeight) throw ERangeError("Scan line index out of range");
+    return FPixels.data() + static_cast<std::ptrdiff_t>(Y) * FWidth;
+}
+
 // ---- TBitmap ----------------------------------------------------------------------------------
+
+namespace {
+
+// The bitmaps that have a handle, by handle. Never destroyed: bitmaps may go while the libraries
+// unload, after static objects may already be gone.
+std::map<HBITMAP, TBitmap*>& Handles() {
+    static auto& handles = *new std::map<HBITMAP, TBitmap*>;
+    return handles;
+}
+
+}  // namespace
+
+TBitmap* BitmapOfHandle(HBITMAP Handle) {
+    auto found = Handles().find(Handle);
+    return found != Handles().end() ? found->second : nullptr;
+}
+
+HBITMAP TBitmap::GetHandle() {
+    static HBITMAP last = 0x2000;
+    if (FHandle == 0) {
+        FHandle = ++last;
+        Handles()[FHandle] = this;
+    }
+    return FHandle;
+}
 
 void TBitmap::Create() {
     inherited::Create();
@@ -179,6 +270,7 @@ void TBitmap::Create() {
 }
 
 void TBitmap::Destroy() {
+    if (FHandle != 0) Handles().erase(FHandle);
     FreeAndNil(FCanvas);
     inherited::Destroy();
 }
@@ -193,25 +285,14 @@ void TBitmap::Assign(TPersistent* Source) {
         inherited::Assign(Source);
         return;
     }
-    FWidth = source->FWidth;
-    FHeight = source->FHeight;
+    FImage = source->FImage;
     FPixelFormat = source->FPixelFormat;
-    FPixels = source->FPixels;
     Changed(this);
 }
 
 void TBitmap::SetSize(Integer AWidth, Integer AHeight) {
-    AWidth = std::max(AWidth, 0);
-    AHeight = std::max(AHeight, 0);
-    if (AWidth == FWidth && AHeight == FHeight) return;
-    if (Int64{AWidth} * AHeight > MaxPixels) throw EOutOfMemory("Out of memory");
-    std::vector<TRGBQuad> pixels(static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight));
-    const Integer keepWidth = std::min(AWidth, FWidth);
-    for (Integer y = 0; y < std::min(AHeight, FHeight); ++y)
-        std::copy_n(GetScanLine(y), keepWidth, pixels.begin() + static_cast<std::ptrdiff_t>(y) * AWidth);
-    FPixels = std::move(pixels);
-    FWidth = AWidth;
-    FHeight = AHeight;
+    if (std::max(AWidth, 0) == FImage.Width() && std::max(AHeight, 0) == FImage.Height()) return;
+    FImage.Resize(AWidth, AHeight);
     Changed(this);
 }
 
@@ -219,15 +300,6 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
     if (Value == FPixelFormat) return;
     FPixelFormat = Value;
     Changed(this);
-}
-
-TRGBQuad* TBitmap::GetScanLine(Integer Row) {
-    return const_cast<TRGBQuad*>(static_cast<const TBitmap*>(this)->GetScanLine(Row));
-}
-
-const TRGBQuad* TBitmap::GetScanLine(Integer Row) const {
-    if (Row < 0 || Row >= FHeight) throw ERangeError("Scan line index out of range");
-    return FPixels.data() + static_cast<std::ptrdiff_t>(Row) * FWidth;
 }
 
 void TBitmap::LoadFromStream(TStream* Stream) {
@@ -247,18 +319,18 @@ void TBitmap::LoadFromStream(TStream* Stream) {
             pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.Width) + static_cast<std::size_t>(x)] =
                 PixelOfRow(layout, row.data(), x);
     }
-    FWidth = layout.Width;
-    FHeight = layout.Height;
+    FImage.Take(layout.Width, layout.Height, std::move(pixels));
     FPixelFormat = FormatOfBits(layout.BitCount);
-    FPixels = std::move(pixels);
     Changed(this);
 }
 
 void TBitmap::SaveToStream(TStream* Stream) {
     if (GetEmpty()) return;
     const Cardinal bits = FPixelFormat == pf32bit || FPixelFormat == pfDevice || FPixelFormat == pfCustom ? 32 : 24;
-    const auto rowBytes = static_cast<Cardinal>(RowBytes(FWidth, bits));
-    const Cardinal imageSize = rowBytes * static_cast<Cardinal>(FHeight);
+    const Integer width = FImage.Width();
+    const Integer height = FImage.Height();
+    const auto rowBytes = static_cast<Cardinal>(RowBytes(width, bits));
+    const Cardinal imageSize = rowBytes * static_cast<Cardinal>(height);
     TBytes out;
     out.reserve(FileHeaderSize + InfoHeaderSize + imageSize);
     out.push_back('B');
@@ -267,22 +339,30 @@ void TBitmap::SaveToStream(TStream* Stream) {
     Put32(out, 0);
     Put32(out, FileHeaderSize + InfoHeaderSize);
     Put32(out, InfoHeaderSize);
-    Put32(out, static_cast<Cardinal>(FWidth));
-    Put32(out, static_cast<Cardinal>(FHeight));  // bottom-up
+    Put32(out, static_cast<Cardinal>(width));
+    Put32(out, static_cast<Cardinal>(height));  // bottom-up
     Put16(out, 1);
     Put16(out, bits);
     Put32(out, BI_RGB);
     Put32(out, imageSize);
     for (int i = 0; i < 4; ++i) Put32(out, 0);  // resolution and colour counts
-    for (Integer y = FHeight - 1; y >= 0; --y) {
+    for (Integer y = height - 1; y >= 0; --y) {
         const std::size_t rowStart = out.size();
-        for (const TRGBQuad* pixel = GetScanLine(y); pixel != GetScanLine(y) + FWidth; ++pixel) {
+        for (const TRGBQuad* pixel = GetScanLine(y); pixel != GetScanLine(y) + width; ++pixel) {
             out.insert(out.end(), {pixel->Blue, pixel->Green, pixel->Red});
             if (bits == 32) out.push_back(pixel->Reserved);
         }
         out.resize(rowStart + rowBytes, 0);
     }
     Stream->WriteBuffer(out.data(), static_cast<NativeInt>(out.size()));
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
+    LoadFromStream(MakeOwned<TResourceStream>(Instance, ResName, RT_BITMAP).get());
+}
+
+void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
+    ACanvas->StretchPixels(Rect, FImage, false);
 }
 
 void TBitmap::ReadData(TStream* Stream) {

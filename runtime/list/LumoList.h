@@ -9,6 +9,7 @@
 // it needs on first use: its published properties then read as empty, zero or False.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "lumo/platform/rtl/Collections.h"
@@ -20,6 +21,8 @@
 namespace platform {
 class TGraphic;
 class TMemoryStream;
+class TScreen;
+class TWinControl;
 }  // namespace platform
 
 namespace lumo {
@@ -152,6 +155,7 @@ protected:
 // A provider made with its item class: Create(AOwner), then SetItemClass(AItemClass); a null
 // AItemClass keeps the default.
 template <class P>
+    requires std::is_base_of_v<TLumoCustomDataProvider, P>
 P* CreateFor(platform::TComponent* AOwner, platform::TClass AItemClass) {
     platform::TOwned<P> provider(platform::New<P>(AOwner));
     provider->SetItemClass(AItemClass);
@@ -281,9 +285,13 @@ protected:
     platform::Integer FStringFieldSize = 0;
     bool FExactMatch = false;
 
-private:
+    // An effective change tells every attached dataset; an empty name (a size below 1) is Default.
     void SetFieldName(platform::String& Name, const platform::String& Value, const platform::String& Default);
     void SetFieldSize(platform::Integer& Size, platform::Integer Value, platform::Integer Default);
+    // The extra fields switched on, which come before all others.
+    platform::Integer ExtraFieldCount() const { return FAddClassField + FAddIndexField + FAddRecNoField; }
+
+private:
     void SetSwitch(bool& Switch, bool Value);
     // The item a value column of pivot mode stands for; null when its number is not an item's.
     platform::TObject* PivotItem(const platform::String& FullName);
@@ -402,6 +410,212 @@ protected:
     void DeleteItem(platform::Integer Index) override;
 };
 
+// ---- String-list providers -----------------------------------------------------------------------
+
+// The names and sizes of the item field (a line, or the name of a values line) and of the value
+// field of values lists, shared by the string-list providers. A field is one of them when its full
+// name equals the name exactly.
+class TLumoCommonListProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoCommonListProvider, TLumoCustomListProvider)
+public:
+    bool GetAutoDetect() const override { return false; }
+
+protected:
+    virtual platform::String DefaultItemFieldName() const { return "_Item"; }
+    virtual platform::Integer DefaultItemFieldSize() const { return 20; }
+    virtual platform::String DefaultValueFieldName() const { return "_Value"; }
+    virtual platform::Integer DefaultValueFieldSize() const { return 40; }
+
+public:
+    using inherited::Create;
+    void Create(platform::TComponent* AOwner) override;
+
+    const platform::String& GetItemFieldName() const { return FItemFieldName; }
+    void SetItemFieldName(const platform::String& Value) { SetFieldName(FItemFieldName, Value, DefaultItemFieldName()); }
+    platform::Integer GetItemFieldSize() const { return FItemFieldSize; }
+    void SetItemFieldSize(platform::Integer Value) { SetFieldSize(FItemFieldSize, Value, DefaultItemFieldSize()); }
+    const platform::String& GetValueFieldName() const { return FValueFieldName; }
+    void SetValueFieldName(const platform::String& Value) {
+        SetFieldName(FValueFieldName, Value, DefaultValueFieldName());
+    }
+    platform::Integer GetValueFieldSize() const { return FValueFieldSize; }
+    void SetValueFieldSize(platform::Integer Value) { SetFieldSize(FValueFieldSize, Value, DefaultValueFieldSize()); }
+    bool IsItemFieldNameStored() const { return FItemFieldName != DefaultItemFieldName(); }
+    bool IsItemFieldSizeStored() const { return FItemFieldSize != DefaultItemFieldSize(); }
+    bool IsValueFieldNameStored() const { return FValueFieldName != DefaultValueFieldName(); }
+    bool IsValueFieldSizeStored() const { return FValueFieldSize != DefaultValueFieldSize(); }
+
+protected:
+    bool IsItemField(const platform::TField* Field) const { return Field->GetFullName() == FItemFieldName; }
+    bool IsValueField(const platform::TField* Field) const { return Field->GetFullName() == FValueFieldName; }
+
+    platform::String FItemFieldName;
+    platform::Integer FItemFieldSize = 0;
+    platform::String FValueFieldName;
+    platform::Integer FValueFieldSize = 0;
+};
+
+// Each line of a string list S (TStrings or TWideStrings) as a row: its text is the item field;
+// with an item class, the object beside the line supplies the property fields. The wide form
+// defines wide-string fields and moves wide texts. TLumoStringListProvider and its wide twin are
+// its two forms; their metaclasses name TLumoCommonListProvider as parent.
+template <class S>
+class TLumoStringsProviderOf : public TLumoCommonListProvider {
+public:
+    using inherited = TLumoCommonListProvider;
+    using TText = typename S::TText;
+    // The list class whose own OwnsObjects flag decides, and which frees its objects itself.
+    using TOwningList =
+        std::conditional_t<std::is_same_v<S, platform::TStrings>, platform::TStringList, platform::TWideStringList>;
+    static constexpr platform::TFieldType TextFieldType =
+        std::is_same_v<S, platform::TStrings> ? platform::ftString : platform::ftWideString;
+
+    platform::TClass GetDataClass() const override { return S::ClassInfo(); }
+    // A bound owning list's own flag, else the provider's.
+    bool GetOwnsObjects() const override;
+    virtual bool IsOwnsObjectsStored() const;
+    S* GetInstance() const { return static_cast<S*>(FInstance.GetObject()); }
+
+protected:
+    platform::Integer GetItemCount() const override { return GetInstance()->GetCount(); }
+    platform::TObject* GetItemValue(platform::Integer Index) const override { return GetInstance()->GetObjects(Index); }
+    // The extra fields, the item field, then the property fields of the objects.
+    void AddFieldDefs(platform::TFieldDefs* FieldDefs) override;
+    void GetFieldData(platform::Integer Index, platform::TField* Field, platform::Variant& Value) override;
+    void SetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Value) override;
+    // With an item class, only a provider that owns its objects inserts: a line with a new object.
+    void InsertItem(platform::Integer Index) override;
+    void DeleteItem(platform::Integer Index) override;
+
+    // A text field of the list's width, placed at Position.
+    static void AddTextFieldDef(platform::TFieldDefs* FieldDefs, const platform::String& Name, platform::Integer Size,
+                                platform::Integer Position);
+    static platform::Variant TextValue(const TText& Text) { return platform::Variant(Text); }
+    // Through the variant's own conversion, so that Null follows NullStrictConvert.
+    static TText ValueText(const platform::Variant& Value);
+};
+
+// Name-value lines as two fields: the name part in the item field ("_Name"), the value part in the
+// value field ("_Value"), directly behind it.
+template <class Base>
+class TLumoValuesProviderOf : public Base {
+public:
+    using inherited = Base;
+    using typename Base::TText;
+
+protected:
+    platform::String DefaultItemFieldName() const override { return "_Name"; }
+    void AddFieldDefs(platform::TFieldDefs* FieldDefs) override;
+    void GetFieldData(platform::Integer Index, platform::TField* Field, platform::Variant& Value) override;
+    // An empty value keeps the line as "name=": the list's own value writer would delete it.
+    void SetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Value) override;
+};
+
+extern template class TLumoStringsProviderOf<platform::TStrings>;
+extern template class TLumoStringsProviderOf<platform::TWideStrings>;
+
+class TLumoStringListProvider : public TLumoStringsProviderOf<platform::TStrings> {
+    LUMO_CLASS(TLumoStringListProvider, TLumoCommonListProvider)
+};
+
+class TLumoWideStringListProvider : public TLumoStringsProviderOf<platform::TWideStrings> {
+    LUMO_CLASS(TLumoWideStringListProvider, TLumoCommonListProvider)
+};
+
+extern template class TLumoValuesProviderOf<TLumoStringListProvider>;
+extern template class TLumoValuesProviderOf<TLumoWideStringListProvider>;
+
+class TLumoValuesListProvider : public TLumoValuesProviderOf<TLumoStringListProvider> {
+    LUMO_CLASS(TLumoValuesListProvider, TLumoStringListProvider)
+};
+
+class TLumoWideValuesListProvider : public TLumoValuesProviderOf<TLumoWideStringListProvider> {
+    LUMO_CLASS(TLumoWideValuesListProvider, TLumoWideStringListProvider)
+};
+
+// ---- Providers of the platform's own lists -------------------------------------------------------
+
+// A provider over a list the platform keeps, with fixed data and item classes; rows are neither
+// inserted nor deleted (the silent abort).
+class TLumoFieldsProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoFieldsProvider, TLumoCustomListProvider)
+public:
+    platform::TClass GetDataClass() const override;
+    platform::TFields* GetInstance() const;
+
+protected:
+    platform::TClass GetItemClass() const override;
+    platform::Integer GetItemCount() const override;
+    platform::TObject* GetItemValue(platform::Integer Index) const override;
+};
+
+// The fields of a dataset's flat field list, with the list's line ("_Item") before their properties.
+class TLumoFieldListProvider : public TLumoStringListProvider {
+    LUMO_CLASS(TLumoFieldListProvider, TLumoStringListProvider)
+public:
+    platform::TClass GetDataClass() const override;
+
+protected:
+    platform::TClass GetItemClass() const override;
+};
+
+class TLumoFieldDefsProvider : public TLumoCollectionProvider {
+    LUMO_CLASS(TLumoFieldDefsProvider, TLumoCollectionProvider)
+public:
+    platform::TClass GetDataClass() const override;
+
+protected:
+    platform::TClass GetItemClass() const override;
+};
+
+class TLumoFieldDefListProvider : public TLumoStringListProvider {
+    LUMO_CLASS(TLumoFieldDefListProvider, TLumoStringListProvider)
+public:
+    platform::TClass GetDataClass() const override;
+
+protected:
+    platform::TClass GetItemClass() const override;
+};
+
+// The components a component owns, in the order of its Components.
+class TLumoComponentsProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoComponentsProvider, TLumoCustomListProvider)
+public:
+    platform::TClass GetDataClass() const override { return platform::TComponent::ClassInfo(); }
+    platform::TComponent* GetInstance() const { return static_cast<platform::TComponent*>(FInstance.GetObject()); }
+
+protected:
+    platform::TClass GetItemClass() const override { return platform::TComponent::ClassInfo(); }
+    platform::Integer GetItemCount() const override { return GetInstance()->GetComponentCount(); }
+    platform::TObject* GetItemValue(platform::Integer Index) const override { return GetInstance()->GetComponents(Index); }
+};
+
+// The direct child controls of a windowed control.
+class TLumoControlsProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoControlsProvider, TLumoCustomListProvider)
+public:
+    platform::TClass GetDataClass() const override;
+    platform::TWinControl* GetInstance() const;
+
+protected:
+    platform::TClass GetItemClass() const override;
+    platform::Integer GetItemCount() const override;
+    platform::TObject* GetItemValue(platform::Integer Index) const override;
+};
+
+// The forms of the screen, as many as it has at each call.
+class TLumoScreenFormsProvider : public TLumoCustomListProvider {
+    LUMO_CLASS(TLumoScreenFormsProvider, TLumoCustomListProvider)
+public:
+    platform::TClass GetDataClass() const override;
+    platform::TScreen* GetInstance() const;
+
+protected:
+    platform::TClass GetItemClass() const override;
+    platform::Integer GetItemCount() const override;
+    platform::TObject* GetItemValue(platform::Integer Index) const override;
+};
+
 // ---- The provider-bound dataset ------------------------------------------------------------------
 
 // A dataset whose rows come from a provider over its instance. It binds the provider to its own
@@ -496,8 +710,218 @@ public:
     using TLumoCustomDataSet::SetOnInitInstance;
 };
 
+// ---- Typed datasets ------------------------------------------------------------------------------
+
+// OnInitInstance of a typed dataset, with the instance in the dataset's own type.
+template <class T>
+using TInitTypedInstanceEvent =
+    platform::TEvent<void(platform::TDataSet* DataSet, T& DataInstance, platform::TClass& ItemClass)>;
+using TInitArrayInstanceEvent = TInitTypedInstanceEvent<PObjectArray>;
+using TInitListInstanceEvent = TInitTypedInstanceEvent<platform::TList*>;
+using TInitObjectInstanceEvent = TInitTypedInstanceEvent<platform::TObject*>;
+using TInitCollectionInstanceEvent = TInitTypedInstanceEvent<platform::TCollection*>;
+// A table makes its own list and asks only for the item class.
+using TInitTableInstanceEvent = platform::TEvent<void(platform::TDataSet* DataSet, platform::TClass& ItemClass)>;
+
+// The common base of the datasets that create and own their provider.
+class TLumoCommonDataSet : public TLumoCustomDataSet {
+    LUMO_CLASS(TLumoCommonDataSet, TLumoCustomDataSet)
+};
+
+// A dataset that owns its provider P, created by the virtual CreateDataProvider, sees its instance
+// as T and keeps its OnInitInstance handler under that type in a field of its own, so that no
+// handler is ever called through another signature. The Custom classes below are its kinds; their
+// metaclasses name TLumoCommonDataSet as parent, as this template has no class record of its own.
+template <class P, class T>
+class TLumoTypedDataSet : public TLumoCommonDataSet {
+public:
+    using inherited = TLumoCommonDataSet;
+    using TProvider = P;
+    using TInstance = T;
+    using TInitInstanceEvent = TInitTypedInstanceEvent<T>;
+
+protected:
+    // A new provider without an owner; a descendant chooses another class.
+    virtual P* CreateDataProvider() { return platform::New<P>(nullptr); }
+    // Detaches and frees the provider.
+    virtual void DestroyDataProvider() {
+        P* provider = GetDataProvider();
+        SetDataProvider(nullptr);
+        if (provider != nullptr) provider->Free();
+    }
+
+public:
+    using inherited::Create;
+    // The provider is a sub-component named "InternalDataProvider": form files keep its settings
+    // inside the dataset's entry.
+    void Create(platform::TComponent* AOwner) override {
+        inherited::Create(AOwner);
+        P* provider = CreateDataProvider();
+        SetDataProvider(provider);
+        provider->SetSubComponent(true);
+        provider->SetName("InternalDataProvider");
+    }
+    void Destroy() override {
+        if (GetActive()) Close();
+        DestroyDataProvider();
+        inherited::Destroy();
+    }
+
+    using inherited::GetOnCreateNested;
+    using inherited::SetOnCreateNested;
+
+    // Binds the provider to the instance, as every use does.
+    T GetDataInstance() {
+        TDataInstance instance = inherited::GetDataInstance();
+        if constexpr (std::is_same_v<T, PObjectArray>)
+            return instance.GetArray();
+        else
+            return platform::As<std::remove_pointer_t<T>>(instance.GetObject());
+    }
+    P* GetDataProvider() const { return static_cast<P*>(inherited::GetDataProvider()); }
+    const TInitInstanceEvent& GetOnInitInstance() const { return FOnInitTypedInstance; }
+    void SetOnInitInstance(const TInitInstanceEvent& Value) { FOnInitTypedInstance = Value; }
+
+protected:
+    void SetDataInstance(T Value) { inherited::SetDataInstance(TDataInstance(Value)); }
+    void SetDataProvider(P* Value) { inherited::SetDataProvider(Value); }
+
+    void DoOnInitInstance(TDataInstance& DataInstance, platform::TClass& ItemClass) override {
+        if (!FOnInitTypedInstance.Assigned()) return;
+        T instance = nullptr;
+        FOnInitTypedInstance(this, instance, ItemClass);
+        DataInstance = TDataInstance(instance);
+    }
+
+private:
+    TInitInstanceEvent FOnInitTypedInstance;
+};
+
+class TLumoCustomArray : public TLumoTypedDataSet<TLumoArrayProvider, PObjectArray> {
+    LUMO_CLASS(TLumoCustomArray, TLumoCommonDataSet)
+};
+
+class TLumoCustomList : public TLumoTypedDataSet<TLumoListProvider, platform::TList*> {
+    LUMO_CLASS(TLumoCustomList, TLumoCommonDataSet)
+};
+
+class TLumoCustomObject : public TLumoTypedDataSet<TLumoObjectProvider, platform::TObject*> {
+    LUMO_CLASS(TLumoCustomObject, TLumoCommonDataSet)
+};
+
+class TLumoCustomCollection : public TLumoTypedDataSet<TLumoCollectionProvider, platform::TCollection*> {
+    LUMO_CLASS(TLumoCustomCollection, TLumoCommonDataSet)
+};
+
+// A list dataset over a TObjectList of its own, which owns its objects: every inserted row is a new
+// object of the provider's item class, every deleted row's object is freed.
+class TLumoCustomTable : public TLumoCustomList {
+    LUMO_CLASS(TLumoCustomTable, TLumoCustomList)
+protected:
+    virtual platform::TObjectList* CreateDataInstance();
+    // Closes, detaches and frees the own list with its objects.
+    virtual void DestroyDataInstance();
+    using TLumoCustomList::DoOnInitInstance;
+    virtual void DoOnInitInstance(platform::TClass& ItemClass);
+
+public:
+    using inherited::Create;
+    void Create(platform::TComponent* AOwner) override;
+    void Destroy() override;
+    bool GetInternalDataInstance() const override { return true; }
+
+    platform::TObjectList* GetDataInstance() {
+        return static_cast<platform::TObjectList*>(TLumoCustomList::GetDataInstance());
+    }
+    const TInitTableInstanceEvent& GetOnInitInstance() const { return FOnInitInstance; }
+    void SetOnInitInstance(const TInitTableInstanceEvent& Value) { FOnInitInstance = Value; }
+
+protected:
+    // Asks the handler for the item class, whether or not there is an instance; a null answer gives
+    // the provider's default item class.
+    void InitInstance() override;
+
+private:
+    TInitTableInstanceEvent FOnInitInstance;
+};
+
+// The published twins: DataProvider is read-only and typed, DataInstance public (read-only on the
+// table).
+class TLumoArray : public TLumoCustomArray {
+    LUMO_CLASS(TLumoArray, TLumoCustomArray)
+public:
+    using TLumoCustomArray::SetDataInstance;
+};
+
+class TLumoList : public TLumoCustomList {
+    LUMO_CLASS(TLumoList, TLumoCustomList)
+public:
+    using TLumoCustomList::SetDataInstance;
+};
+
+class TLumoTable : public TLumoCustomTable {
+    LUMO_CLASS(TLumoTable, TLumoCustomTable)
+};
+
+class TLumoObject : public TLumoCustomObject {
+    LUMO_CLASS(TLumoObject, TLumoCustomObject)
+public:
+    using TLumoCustomObject::SetDataInstance;
+};
+
+class TLumoCollection : public TLumoCustomCollection {
+    LUMO_CLASS(TLumoCollection, TLumoCustomCollection)
+public:
+    using TLumoCustomCollection::SetDataInstance;
+};
+
+// A typed dataset made with its instance (and, for arrays and lists, its item class, set first so
+// that the provider detects none from the instance): Create(AOwner) runs first, so a descendant's
+// Create does too.
+template <class D>
+    requires(std::is_base_of_v<TLumoCustomArray, D> ||
+             (std::is_base_of_v<TLumoCustomList, D> && !std::is_base_of_v<TLumoCustomTable, D>))
+D* CreateFor(platform::TComponent* AOwner, typename D::TInstance ADataInstance, platform::TClass AItemClass) {
+    platform::TOwned<D> dataSet(platform::New<D>(AOwner));
+    dataSet->GetDataProvider()->SetItemClass(AItemClass);
+    dataSet->SetDataInstance(ADataInstance);
+    return dataSet.release();
+}
+
+template <class D>
+    requires(std::is_base_of_v<TLumoCustomObject, D> || std::is_base_of_v<TLumoCustomCollection, D>)
+D* CreateFor(platform::TComponent* AOwner, typename D::TInstance ADataInstance) {
+    platform::TOwned<D> dataSet(platform::New<D>(AOwner));
+    dataSet->SetDataInstance(ADataInstance);
+    return dataSet.release();
+}
+
+template <class D>
+    requires std::is_base_of_v<TLumoCustomTable, D>
+D* CreateFor(platform::TComponent* AOwner, platform::TClass AItemClass) {
+    platform::TOwned<D> dataSet(platform::New<D>(AOwner));
+    dataSet->GetDataProvider()->SetItemClass(AItemClass);
+    return dataSet.release();
+}
+
 // The unit's initialization: publishes the providers and TLumoDataSet and registers them for
 // form streaming.
 void InitializeLumoListUnit();
 
 }  // namespace lumo
+
+// Type records of the typed instance events. Reflection finds them in the namespace of the events'
+// parameter types, which are the platform's.
+#define LUMO_LIST_EVENT(Name)                                                                        \
+    namespace platform {                                                                             \
+    [[maybe_unused]] inline PTypeInfo LumoTypeInfo(TTypeTag<lumo::Name>) {                           \
+        static const TTypeInfo info = MakeMethodTypeInfo(#Name, typeid(TEventSignature<lumo::Name>::Function)); \
+        return &info;                                                                                \
+    }                                                                                                \
+    }
+LUMO_LIST_EVENT(TInitArrayInstanceEvent)
+LUMO_LIST_EVENT(TInitListInstanceEvent)
+LUMO_LIST_EVENT(TInitObjectInstanceEvent)
+LUMO_LIST_EVENT(TInitCollectionInstanceEvent)
+LUMO_LIST_EVENT(TInitTableInstanceEvent)
+#undef LUMO_LIST_EVENT

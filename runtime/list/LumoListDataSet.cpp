@@ -87,7 +87,7 @@ void TLumoCustomDataSet::WatchInstance() {
     TClass dataClass = FDataProvider != nullptr ? FDataProvider->GetDataClass() : nullptr;
     if (!Is<TComponent>(object) || dataClass == nullptr || !dataClass->InheritsFrom(TComponent::ClassInfo())) return;
     FWatchedInstance = static_cast<TComponent*>(object);
-    FreeNotification(FWatchedInstance);
+    FWatchedInstance->FreeNotification(this);
 }
 
 void TLumoCustomDataSet::SetDataProvider(TLumoCustomDataProvider* Value) {
@@ -99,7 +99,7 @@ void TLumoCustomDataSet::SetDataProvider(TLumoCustomDataProvider* Value) {
     }
     if (Value != nullptr) {
         Value->AddDataSet(this);
-        FreeNotification(Value);
+        Value->FreeNotification(this);
     }
     FieldDefsChanged();
     UpdateInstance();

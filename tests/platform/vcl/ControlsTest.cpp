@@ -6,7 +6,11 @@
 #include "lumo/platform/rtl/Windows.h"
 #include "lumo/platform/vcl/Forms.h"
 
+#include "FormText.h"
+
 using namespace platform;
+using platform::test::FormText;
+using platform::test::ReadFormText;
 
 namespace {
 
@@ -25,23 +29,6 @@ public:
 private:
     Integer FSaved;
 };
-
-String FormText(TComponent* root) {
-    auto binary = MakeOwned<TMemoryStream>();
-    WriteComponent(binary.get(), root);
-    binary->SetPosition(0);
-    auto text = MakeOwned<TStringStream>(String());
-    ObjectBinaryToText(binary.get(), text.get());
-    return text->GetDataString();
-}
-
-void ReadFormText(const String& text, TComponent* root) {
-    auto source = MakeOwned<TStringStream>(text);
-    auto binary = MakeOwned<TMemoryStream>();
-    ObjectTextToBinary(source.get(), binary.get());
-    binary->SetPosition(0);
-    ReadComponent(binary.get(), root);
-}
 
 }  // namespace
 
@@ -202,11 +189,14 @@ TEST(Forms, AFormWritesItsControlTreeAndReadsItBack) {
     link->GetFont()->SetColor(clBlue);
     TComponent* helper = New<TComponent>(form.get());
     helper->SetName("Helper");
+    form->SetActiveControl(panel);
+    form->SetTextHeight(13);
 
     const String text = FormText(form.get());
     for (const char* line : {"object Sample: TForm", "BorderStyle = bsDialog", "ClientWidth = 300",
                              "Font.Name = 'Verdana'", "object Panel: TWinControl", "Cursor = crHandPoint",
-                             "Font.Color = clBlue", "object Helper: TComponent"})
+                             "Font.Color = clBlue", "object Helper: TComponent", "ActiveControl = Panel",
+                             "TextHeight = 13"})
         EXPECT_NE(text.find(line), String::npos) << line << "\n" << text;
     EXPECT_LT(text.find("object Link"), text.find("object Helper")) << text;
     EXPECT_EQ(text.find("Panel.Font"), String::npos) << text;
@@ -227,4 +217,25 @@ TEST(Forms, AFormWritesItsControlTreeAndReadsItBack) {
     EXPECT_EQ(readLink->GetFont()->GetColor(), clBlue);
     EXPECT_FALSE(readLink->GetParentFont());
     EXPECT_NE(copy->FindComponent("Helper"), nullptr);
+    EXPECT_EQ(copy->GetActiveControl(), readPanel);
+    EXPECT_EQ(copy->GetTextHeight(), 13);
+}
+
+TEST(Controls, WindowedChildrenTakeTheirPlaceInTheTabOrderAndKeepAnOrderSetBeforeTheyHaveAParent) {
+    auto panel = MakeOwned<TWinControl>(nullptr);
+    TWinControl* first = New<TWinControl>(nullptr);
+    TWinControl* second = New<TWinControl>(nullptr);
+    TWinControl* third = New<TWinControl>(nullptr);
+    New<TControl>(nullptr)->SetParent(panel.get());  // not windowed: no place in the tab order
+    first->SetParent(panel.get());
+    second->SetParent(panel.get());
+    EXPECT_EQ(third->GetTabOrder(), -1);
+    third->SetTabOrder(0);
+    third->SetParent(panel.get());
+    EXPECT_EQ(panel->GetTabList(), (std::vector<TWinControl*>{third, first, second}));
+    first->SetTabOrder(99);
+    EXPECT_EQ(first->GetTabOrder(), 2);
+    second->SetParent(nullptr);
+    EXPECT_EQ(panel->GetTabList(), (std::vector<TWinControl*>{third, first}));
+    second->Free();
 }

@@ -5,9 +5,15 @@
 #include <iterator>
 
 #include "lumo/platform/rtl/Filer.h"
+#include "lumo/platform/vcl/ExtCtrls.h"
 #include "lumo/platform/vcl/Graphics.h"
+#include "lumo/platform/vcl/PngImage.h"
+
+#include "FormText.h"
 
 using namespace platform;
+using platform::test::FormText;
+using platform::test::ReadFormText;
 
 namespace {
 
@@ -66,23 +72,6 @@ void PublishSwatch() {
         .Default(DEFAULT_CHARSET)
         .Property("Glyph", &TSwatch::GetGlyph, &TSwatch::SetGlyph);
     RegisterClass(TSwatch::ClassInfo());
-}
-
-String FormText(TComponent* component) {
-    auto binary = MakeOwned<TMemoryStream>();
-    WriteComponent(binary.get(), component);
-    binary->SetPosition(0);
-    auto text = MakeOwned<TStringStream>(String());
-    ObjectBinaryToText(binary.get(), text.get());
-    return text->GetDataString();
-}
-
-void ReadFormText(const String& text, TComponent* component) {
-    auto source = MakeOwned<TStringStream>(text);
-    auto binary = MakeOwned<TMemoryStream>();
-    ObjectTextToBinary(source.get(), binary.get());
-    binary->SetPosition(0);
-    ReadComponent(binary.get(), component);
 }
 
 }  // namespace
@@ -223,6 +212,10 @@ TEST(Bitmap, ADamagedFileIsRefusedAndTheBitmapKeepsItsImage) {
         {"header size", patched(14, {0xFF, 0, 0, 0})},
         {"truncated", TBytes(valid.begin(), valid.end() - 1)},
         {"only a file header", TBytes(valid.begin(), valid.begin() + 14)},
+        {"bit fields cut short", [] {
+             TBytes bitFields = FileBytes("topdown32.bmp");
+             return TBytes(bitFields.begin(), bitFields.begin() + 58);
+         }()},
     };
     auto bitmap = MakeOwned<TBitmap>();
     bitmap->SetSize(4, 4);
@@ -272,4 +265,112 @@ TEST(Bitmap, ResizingKeepsThePixelsInsideAndAssignCopiesOrClears) {
     EXPECT_TRUE(copy->GetEmpty());
     auto stranger = MakeOwned<TComponent>(nullptr);
     EXPECT_THROW(copy->Assign(stranger.get()), EConvertError);
+}
+
+TEST(PngImage, ReadsPngFilesWithTheirOpacityAndSavesWhatItReadsBack) {
+    auto png = MakeOwned<TPngImage>();
+    png->LoadFromStream(StreamOf(FileBytes("rgba.png")).get());
+    ASSERT_EQ(png->GetWidth(), 3);
+    ASSERT_EQ(png->GetHeight(), 2);
+    EXPECT_EQ(png->GetPixel(0, 0), (TRGBQuad{0, 0, 255, 255}));
+    EXPECT_EQ(png->GetPixel(1, 0).Reserved, 128);
+    EXPECT_EQ(png->GetPixel(2, 0).Reserved, 0);
+    EXPECT_EQ(png->GetPixel(0, 1), (TRGBQuad{0x56, 0x34, 0x12, 255}));
+
+    auto saved = MakeOwned<TMemoryStream>();
+    png->SaveToStream(saved.get());
+    auto again = MakeOwned<TPngImage>();
+    again->LoadFromStream(StreamOf(BytesOf(saved.get())).get());
+    for (Integer y = 0; y < 2; ++y)
+        for (Integer x = 0; x < 3; ++x)
+            if (png->GetPixel(x, y).Reserved != 0) {
+                EXPECT_EQ(again->GetPixel(x, y), png->GetPixel(x, y));
+            }
+
+    auto gray = MakeOwned<TPngImage>();
+    gray->LoadFromStream(StreamOf(FileBytes("gray.png")).get());
+    EXPECT_EQ(gray->GetPixel(1, 0), (TRGBQuad{200, 200, 200, 255}));
+}
+
+TEST(PngImage, ADamagedFileIsRefusedAndTheImageKeepsItsPixels) {
+    const TBytes valid = FileBytes("rgba.png");
+    TBytes badSignature = valid;
+    badSignature[1] = 'Q';
+    TBytes hugeHeader = valid;
+    hugeHeader[16] = 0x7F;  // width far beyond any icon
+    const std::pair<const char*, TBytes> cases[] = {
+        {"signature", badSignature},
+        {"huge", hugeHeader},
+        {"truncated", TBytes(valid.begin(), valid.begin() + 40)},
+        {"bitmap", FileBytes("rgb24.bmp")},
+    };
+    auto png = MakeOwned<TPngImage>();
+    png->SetSize(5, 5);
+    for (const auto& [what, bytes] : cases) {
+        EXPECT_THROW(png->LoadFromStream(StreamOf(bytes).get()), EInvalidGraphic) << what;
+        EXPECT_EQ(png->GetWidth(), 5) << what;
+    }
+}
+
+TEST(Canvas, StretchDrawTakesThePixelUnderEachCentreAndBlendsTransparentImages) {
+    auto source = MakeOwned<TBitmap>();
+    source->SetSize(2, 1);
+    source->GetCanvas()->SetPixels(0, 0, clRed);
+    source->GetCanvas()->SetPixels(1, 0, clBlue);
+    auto target = MakeOwned<TBitmap>();
+    target->SetSize(5, 2);
+    target->GetCanvas()->StretchDraw(Rect(0, 0, 4, 2), source.get());
+    const TColor expected[] = {clRed, clRed, clBlue, clBlue, clBlack};
+    for (Integer x = 0; x < 5; ++x) EXPECT_EQ(target->GetCanvas()->GetPixels(x, 1), expected[x]) << x;
+
+    auto png = MakeOwned<TPngImage>();
+    png->LoadFromStream(StreamOf(FileBytes("rgba.png")).get());
+    auto backdrop = MakeOwned<TBitmap>();
+    backdrop->SetSize(3, 2);
+    for (Integer x = 0; x < 3; ++x) backdrop->GetCanvas()->SetPixels(x, 0, clWhite);
+    backdrop->GetCanvas()->StretchDraw(Rect(0, 0, 3, 2), png.get());
+    EXPECT_EQ(backdrop->GetCanvas()->GetPixels(0, 0), clRed);       // opaque
+    EXPECT_EQ(backdrop->GetCanvas()->GetPixels(1, 0), 0x7FFF7F);    // half green over white
+    EXPECT_EQ(backdrop->GetCanvas()->GetPixels(2, 0), clWhite);     // transparent
+}
+
+TEST(Picture, HoldsACopyOfAnyGraphicAndFormFilesNameItsClass) {
+    auto png = MakeOwned<TPngImage>();
+    png->LoadFromStream(StreamOf(FileBytes("rgba.png")).get());
+    auto picture = MakeOwned<TPicture>();
+    picture->Assign(png.get());
+    png.reset();
+    ASSERT_TRUE(Is<TPngImage>(picture->GetGraphic()));
+    EXPECT_EQ(picture->GetWidth(), 3);
+
+    auto image = MakeOwned<TImage>(nullptr);
+    image->SetName("Logo");
+    image->SetPicture(picture.get());
+    const String text = FormText(image.get());
+    EXPECT_NE(text.find("Picture.Data = {\n    0954506E67496D616765"), String::npos) << text;  // "TPngImage"
+    auto read = MakeOwned<TImage>(nullptr);
+    ReadFormText(text, read.get());
+    ASSERT_TRUE(Is<TPngImage>(read->GetPicture()->GetGraphic()));
+    EXPECT_EQ(static_cast<TPngImage*>(read->GetPicture()->GetGraphic())->GetPixel(1, 0).Reserved, 128);
+    EXPECT_THROW(ReadFormText("object Logo: TImage\n  Picture.Data = {04544F626A}\nend\n", read.get()), EReadError);
+
+    auto copy = MakeOwned<TPicture>();
+    copy->Assign(picture.get());
+    EXPECT_NE(copy->GetGraphic(), picture->GetGraphic());
+    TBitmap* bitmap = copy->GetBitmap();
+    EXPECT_TRUE(bitmap->GetEmpty());
+    EXPECT_EQ(copy->GetGraphic(), bitmap);
+    copy->Assign(nullptr);
+    EXPECT_EQ(copy->GetGraphic(), nullptr);
+}
+
+TEST(Bitmap, AHandleFindsItsBitmapWhileItLives) {
+    TBitmap* bitmap = New<TBitmap>();
+    const HBITMAP handle = bitmap->GetHandle();
+    EXPECT_NE(handle, 0);
+    EXPECT_EQ(bitmap->GetHandle(), handle);
+    EXPECT_EQ(BitmapOfHandle(handle), bitmap);
+    bitmap->Free();
+    EXPECT_EQ(BitmapOfHandle(handle), nullptr);
+    EXPECT_EQ(BitmapOfHandle(0), nullptr);
 }

@@ -199,6 +199,14 @@ TEST_F(DataSetTest, AFreedProviderOrComponentInstanceIsDropped) {
     watched->Free();
     second->SetDataProvider(provider);
     EXPECT_TRUE(second->GetDataInstance().IsNil());
+
+    // Beside each other on one form, the owner tells the dataset that its provider goes, also when
+    // it frees all its components (the provider, made last, goes first).
+    auto form = MakeOwned<TTestForm>(nullptr);
+    auto* sibling = New<TLumoDataSet>(form.get());
+    sibling->SetDataProvider(New<TLumoListProvider>(form.get()));
+    EXPECT_TRUE(sibling->GetDataProvider()->GetComponentState().Contains(csFreeNotification));
+    form.reset();
 }
 
 TEST_F(DataSetTest, AFormFileKeepsTheProviderLinkAndAsksForTheInstanceWhenLoaded) {

@@ -34,6 +34,20 @@ TEST(ProviderListTest, CollectionsHaveTheBuiltInProvider) {
     EXPECT_EQ(Find(TPerson::ClassInfo(), "Address", TAddress::ClassInfo()), nullptr);
 }
 
+TEST(ProviderListTest, StringListsHaveTheirBuiltInProviders) {
+    struct {
+        TClass PropClass;
+        TClass Provider;
+    } cases[] = {
+        {TStringList::ClassInfo(), TLumoStringListProvider::ClassInfo()},
+        {TStrings::ClassInfo(), TLumoStringListProvider::ClassInfo()},
+        {TWideStringList::ClassInfo(), TLumoWideStringListProvider::ClassInfo()},
+        {TChildren::ClassInfo(), TLumoCollectionProvider::ClassInfo()},
+        {nullptr, nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Find(TPerson::ClassInfo(), "Lines", c.PropClass), c.Provider);
+}
+
 TEST(ProviderListTest, TheNewestMatchingEntryWinsUntilItIsRemoved) {
     TLumoProviderList::RegisterListProvider(TPerson::ClassInfo(), "Children", nullptr, TFamilyProvider::ClassInfo(),
                                             TChild::ClassInfo());
