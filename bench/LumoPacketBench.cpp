@@ -68,9 +68,12 @@ String FileBytes(const String& Path) {
     return bytes;
 }
 
+// Written and flushed to the disk, as the engine writes a packet file.
 void WriteBytes(const String& Path, const void* Data, std::size_t Size) {
     FILE* file = std::fopen(Path.c_str(), "wb");
     std::fwrite(Data, 1, Size, file);
+    std::fflush(file);
+    fsync(fileno(file));
     std::fclose(file);
 }
 

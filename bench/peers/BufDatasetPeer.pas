@@ -8,7 +8,7 @@ program BufDatasetPeer;
 {$mode objfpc}{$H+}
 
 uses
-  SysUtils, Classes, DB, BufDataset, Linux, UnixType;
+  SysUtils, Classes, DB, BufDataset, Unix, Linux, UnixType;
 
 const
   { TBufDataset searches its change log at every post, which makes long runs of appends
@@ -155,11 +155,12 @@ begin
 end;
 
 { The engine's packet text: a header line, then Id, Name, Amount with up to 15 significant digits
-  and the date as yyyy-mm-dd, lines ending in CR LF. }
+  and the date as yyyy-mm-dd, lines ending in CR LF, flushed to the disk. }
 procedure MeasureSave(Data: TBufDataset; const Path: string; Count: Integer);
 var
   Start: Int64;
   Lines: TStringList;
+  Stream: TFileStream;
 begin
   Lines := TStringList.Create;
   try
@@ -174,7 +175,13 @@ begin
         FloatToStr(Data.Fields[2].AsFloat) + ',' + FormatDateTime('yyyy-mm-dd', Data.Fields[3].AsDateTime));
       Data.Next;
     end;
-    Lines.SaveToFile(Path);
+    Stream := TFileStream.Create(Path, fmCreate);
+    try
+      Lines.SaveToStream(Stream);
+      FpFsync(Stream.Handle);  { flushed to the disk, as the engine saves a packet file }
+    finally
+      Stream.Free;
+    end;
     Report('SaveToFile', Count, NowNs - Start);
   finally
     Lines.Free;

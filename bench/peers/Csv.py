@@ -1,5 +1,6 @@
 """Python's csv module on the rows of bench/BenchRows.h: writing the text the engine writes into
-memory, into a file and into a ZIP entry, and reading that file back with each value converted.
+memory, into a file and into a ZIP entry (files flushed to the disk, as the engine's are), and
+reading that file back with each value converted.
 Prints "<Operation>/<rows>/Python <nanoseconds>", one wall-clock run of each."""
 import csv
 import datetime
@@ -44,6 +45,12 @@ def read_rows(path):
         return [(int(r[0]), r[1], float(r[2]), datetime.date.fromisoformat(r[3])) for r in reader]
 
 
+def durable(f):
+    """Flushed to the disk before closing, as the engine saves a packet file."""
+    f.flush()
+    os.fsync(f.fileno())
+
+
 def wall_ns(work):
     start = time.perf_counter_ns()
     work()
@@ -57,12 +64,15 @@ def measure(count, folder):
     def save_file():
         with open(path, "w", newline="") as f:
             write_rows(rows, f)
+            durable(f)
 
     def save_zip():
         text = io.StringIO()
         write_rows(rows, text)
-        with zipfile.ZipFile(os.path.join(folder, "python.zip"), "w", zipfile.ZIP_DEFLATED) as z:
-            z.writestr(f"python-{count}.csv", text.getvalue())
+        with open(os.path.join(folder, "python.zip"), "wb") as f:
+            with zipfile.ZipFile(f, "w", zipfile.ZIP_DEFLATED) as z:
+                z.writestr(f"python-{count}.csv", text.getvalue())
+            durable(f)
 
     def load_file():
         if len(read_rows(path)) != count:
