@@ -168,6 +168,8 @@ public:
     TField* FieldByNumber(Integer FieldNo);
     void GetFieldList(TList* List, const String& FieldNames);
     void GetFieldNames(TStrings* List);
+    // Form streaming: the fields that Root owns (the persistent fields) are the dataset's children.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     // One value for one name, a variant array for a ";"-separated list.
     virtual Variant GetFieldValue(const String& FieldName);
     virtual void SetFieldValue(const String& FieldName, const Variant& Value);

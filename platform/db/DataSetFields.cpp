@@ -51,6 +51,11 @@ void TDataSet::GetFieldList(TList* List, const String& FieldNames) {
     while (pos < FieldNames.size()) List->Add(FieldByName(ExtractFieldName(FieldNames, pos)));
 }
 
+void TDataSet::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    for (TField* field : *FFields)
+        if (field->GetOwner() == Root) Proc(field);
+}
+
 // The names of the fields, or of the definitions while there are no fields.
 void TDataSet::GetFieldNames(TStrings* List) {
     if (FFields->GetCount() > 0) {

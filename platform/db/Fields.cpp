@@ -3,6 +3,7 @@
 
 #include "lumo/platform/db/DataSet.h"
 #include "lumo/platform/db/FieldDefs.h"
+#include "lumo/platform/rtl/Filer.h"
 
 namespace platform {
 
@@ -319,6 +320,11 @@ TComponent* TField::GetParentComponent() const { return FDataSet; }
 
 void TField::SetParentComponent(TComponent* Value) {
     if (!GetComponentState().Contains(csLoading)) SetDataSet(As<TDataSet>(Value));
+}
+
+void TField::ReadState(TReader* Reader) {
+    inherited::ReadState(Reader);
+    if (Is<TDataSet>(Reader->GetParent())) SetDataSet(static_cast<TDataSet*>(Reader->GetParent()));
 }
 
 // ---- Lookup -----------------------------------------------------------------------------------

@@ -171,9 +171,12 @@ public:
     // ---- Streaming ----
     TComponent* GetParentComponent() const override;
     bool HasParent() const override { return true; }
+    // While the field is read from a form file it joins its dataset only once its properties are read.
     void SetParentComponent(TComponent* Value) override;
 
 protected:
+    void ReadState(TReader* Reader) override;
+
     friend class TDataSet;
     friend class TFields;
     friend class TFieldDef;

@@ -303,6 +303,13 @@ std::vector<TComponentClass> GetPaletteClasses(std::string_view Page) {
     return page != nullptr ? page->Classes : std::vector<TComponentClass>{};
 }
 
+void UnRegisterComponents(const std::vector<TComponentClass>& ComponentClasses) {
+    std::vector<TPalettePage>& pages = PalettePages();
+    for (TPalettePage& page : pages)
+        std::erase_if(page.Classes, [&](TComponentClass cls) { return Contains(ComponentClasses, cls); });
+    std::erase_if(pages, [](const TPalettePage& page) { return page.Classes.empty(); });
+}
+
 void InitializeComponents() {
     Published<TComponent>()
         .Property("Name", &TComponent::GetName, &TComponent::SetName)

@@ -198,6 +198,9 @@ void RegisterComponents(const String& Page, std::initializer_list<TComponentClas
 std::vector<String> GetPalettePages();
 // The classes of a page in order; none for a page the palette does not have.
 std::vector<TComponentClass> GetPaletteClasses(std::string_view Page);
+// Takes classes off the palette, as the IDE does when it unloads the package that registered them;
+// a page left without classes goes. Classes not on the palette are passed over.
+void UnRegisterComponents(const std::vector<TComponentClass>& ComponentClasses);
 
 // The unit's initialization: publishes TComponent's properties.
 void InitializeComponents();

@@ -146,6 +146,8 @@ public:
     // root when it has none) and with its child parent as their parent. TComponent::ReadState
     // calls it.
     void ReadData(TComponent* Instance);
+    // The parent given to the components read now (the component whose children they are).
+    TComponent* GetParent() const { return FParent; }
 
 private:
     bool FillBuffer();

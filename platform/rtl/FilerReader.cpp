@@ -140,6 +140,9 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
     } else if (result == nullptr) {
         result = CreateComponent(className);
         if (flags & ffInline) result->SetInline(true);
+        // Loading already, so that a component that joins its parent only once its properties are
+        // read (a field, which needs its name) can tell.
+        result->FComponentState.Include(csLoading);
         result->SetParentComponent(FParent);
         result->SetName(name);
     }

@@ -8,9 +8,14 @@
 namespace platform {
 
 struct TUnitInfo {
+    TUnitInfo(const char* name, void (*initialization)(), void (*finalization)(), void (*registration)() = nullptr)
+        : Name(name), Initialization(initialization), Finalization(finalization), Register(registration) {}
+
     const char* Name;
     void (*Initialization)();  // may be null
     void (*Finalization)();    // may be null
+    // A design-time unit's Register procedure, which the IDE calls after loading the package; may be null.
+    void (*Register)();
 };
 
 // The units of one library, in the package's unit order.
@@ -22,6 +27,7 @@ public:
     void Initialize();
     // Runs the finalizations of the initialized units, in reverse order.
     void Finalize();
+    const std::vector<TUnitInfo>& Units() const { return FUnits; }
 
 private:
     std::vector<TUnitInfo> FUnits;
@@ -32,12 +38,17 @@ private:
 
 // Declares a library's units, in order, and runs them when the shared library is loaded and
 // unloaded. Use once per library: LUMO_PACKAGE({"Classes", InitClasses, nullptr}, {"DB", ...}).
-// The table is made on first use and never destroyed: the load hook may run before the static
-// objects of its file are constructed, and the unload hook after they are destroyed.
+// The table is made on first use and freed by the unload hook, not held in a static object: the
+// load hook may run before the static objects of its file are constructed, and the unload hook
+// after they are destroyed. A library that is unloaded and loaded again makes a new table.
 #define LUMO_PACKAGE(...)                                                                        \
     static ::platform::TUnitTable& LumoPackageUnits() {                                          \
         static ::platform::TUnitTable& units = *new ::platform::TUnitTable{__VA_ARGS__};          \
         return units;                                                                            \
     }                                                                                            \
     __attribute__((constructor)) static void LumoPackageLoad() { LumoPackageUnits().Initialize(); } \
-    __attribute__((destructor)) static void LumoPackageUnload() { LumoPackageUnits().Finalize(); }
+    __attribute__((destructor)) static void LumoPackageUnload() {                                \
+        ::platform::TUnitTable& units = LumoPackageUnits();                                      \
+        units.Finalize();                                                                        \
+        delete &units;                                                                           \
+    }
