@@ -29,6 +29,7 @@ void DoHandleException(TObject* Sender) {
 
 void TLumoCustomData::Create(TComponent* AOwner) {
     inherited::Create(AOwner);
+    FSlotList = dynamic_cast<TLumoFieldList*>(GetFieldList());
     FIndexFields = New<TList>();
     FModifiedFields = New<TList>();
     FMasterDataLink = New<TMasterDataLink>(this);

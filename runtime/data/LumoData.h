@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "lumo/platform/db/DataSet.h"
@@ -252,6 +253,12 @@ public:
     platform::Integer IndexOfObject(platform::TObject* AObject) const override;
     // -1 when the object is not in the list.
     platform::Integer FindObject(platform::TObject* AObject) const;
+    // IndexOfObject without a call for an object looked up since the last rebuild: every field
+    // read asks this.
+    platform::Integer CachedIndexOf(platform::TObject* AObject) const {
+        const TRecentLookup& recent = FRecent[RecentSlot(AObject)];
+        return recent.Object == AObject && GetUpdated() ? recent.Index : IndexOfObject(AObject);
+    }
 
 protected:
     void UpdateList() override;
@@ -264,7 +271,10 @@ private:
         const platform::TObject* Object = nullptr;
         platform::Integer Index = -1;
     };
-    static std::size_t RecentSlot(const platform::TObject* AObject);
+    static std::size_t RecentSlot(const platform::TObject* AObject) {
+        auto address = reinterpret_cast<std::uintptr_t>(AObject);
+        return ((address >> 4) ^ (address >> 9)) % std::tuple_size_v<decltype(FRecent)>;
+    }
 
     std::vector<TLumoFieldItem> FList;
     platform::Integer FCount = 0;
@@ -707,8 +717,14 @@ private:
     }
     void CheckNoRecordOperation();
 
-    // The value slot of a field in a record buffer.
-    platform::Variant& FieldSlot(platform::TRecordBuffer Buffer, platform::TField* Field);
+    // The value slot of a field in a record buffer: inline, as every field read asks it.
+    platform::Variant& FieldSlot(platform::TRecordBuffer Buffer, platform::TField* Field) {
+        platform::Integer index =
+            FSlotList != nullptr ? FSlotList->CachedIndexOf(Field) : GetFieldList()->IndexOfObject(Field);
+        if (index < 0 || index >= SlotCount()) SlotMissing(Field);
+        return reinterpret_cast<platform::Variant*>(Buffer + sizeof(TLumoRecordHeader))[index];
+    }
+    [[noreturn]] void SlotMissing(platform::TField* Field);
     platform::Integer SlotCount() const;
     void ClearSlots(platform::TRecordBuffer Buffer, const platform::Variant& Value);
     // The buffer becomes row Number of the view, with no value fetched yet: what every fetch does.
@@ -747,6 +763,9 @@ private:
     bool FStoreDefs = false;
     bool FCursorOpen = false;
     platform::Integer FRecordSize = 0;
+    // The field list as the engine's own, whose lookups FieldSlot answers inline; null when a
+    // descendant makes another list class.
+    TLumoFieldList* FSlotList = nullptr;
     platform::Integer FRecordCount = 0;
     platform::Integer FRecordNumber = 0;
     platform::Integer FFieldListSum = 0;

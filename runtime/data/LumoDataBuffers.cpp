@@ -94,10 +94,8 @@ void TLumoCustomData::ClearCalcFields(TRecordBuffer Buffer) {
     }
 }
 
-Variant& TLumoCustomData::FieldSlot(TRecordBuffer Buffer, TField* Field) {
-    Integer index = GetFieldList()->IndexOfObject(Field);
-    if (index < 0 || index >= SlotCount()) DatabaseErrorFmt(SFieldNotFound, {Field->GetDisplayName()}, this);
-    return SlotsOf(Buffer)[index];
+void TLumoCustomData::SlotMissing(TField* Field) {
+    DatabaseErrorFmt(SFieldNotFound, {Field->GetDisplayName()}, this);
 }
 
 bool TLumoCustomData::GetRecordBuffer(TRecordBuffer& RecBuf) {
@@ -294,11 +292,6 @@ Integer TLumoFieldList::IndexOfObject(TObject* AObject) const {
     TRecentLookup& recent = FRecent[RecentSlot(AObject)];
     if (recent.Object != AObject) recent = {AObject, FindObject(AObject)};
     return recent.Index;
-}
-
-std::size_t TLumoFieldList::RecentSlot(const TObject* AObject) {
-    auto address = reinterpret_cast<std::uintptr_t>(AObject);
-    return ((address >> 4) ^ (address >> 9)) % std::tuple_size_v<decltype(FRecent)>;
 }
 
 Integer TLumoFieldList::FindObject(TObject* AObject) const {
