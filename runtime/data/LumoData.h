@@ -725,7 +725,13 @@ private:
         return reinterpret_cast<platform::Variant*>(Buffer + sizeof(TLumoRecordHeader))[index];
     }
     [[noreturn]] void SlotMissing(platform::TField* Field);
-    platform::Integer SlotCount() const;
+    platform::Integer SlotCount() const {
+        constexpr auto header = static_cast<platform::Integer>(sizeof(TLumoRecordHeader));
+        return FRecordSize > header
+                   ? static_cast<platform::Integer>(static_cast<std::size_t>(FRecordSize - header) /
+                                                    sizeof(platform::Variant))
+                   : 0;
+    }
     void ClearSlots(platform::TRecordBuffer Buffer, const platform::Variant& Value);
     // The buffer becomes row Number of the view, with no value fetched yet: what every fetch does.
     void StampRecord(platform::TRecordBuffer Buffer, platform::Integer Number);

@@ -50,12 +50,6 @@ std::uint32_t FieldsFingerprint(TFields* Fields) {
 
 // ---- Buffers -------------------------------------------------------------------------------------
 
-Integer TLumoCustomData::SlotCount() const {
-    return FRecordSize > static_cast<Integer>(HeaderSize)
-               ? static_cast<Integer>((static_cast<std::size_t>(FRecordSize) - HeaderSize) / sizeof(Variant))
-               : 0;
-}
-
 TRecordBuffer TLumoCustomData::AllocRecordBuffer() {
     auto* buffer = new Byte[HeaderSize + static_cast<std::size_t>(SlotCount()) * sizeof(Variant)]();
     Variant* slots = SlotsOf(buffer);
