@@ -446,12 +446,20 @@ public:
     bool IsValueFieldSizeStored() const { return FValueFieldSize != DefaultValueFieldSize(); }
 
 protected:
-    bool IsItemField(const platform::TField* Field) const { return Field->GetFullName() == FItemFieldName; }
-    bool IsValueField(const platform::TField* Field) const { return Field->GetFullName() == FValueFieldName; }
+    bool IsItemField(const platform::TField* Field) const { return IsNamed(Field, FItemFieldName); }
+    bool IsValueField(const platform::TField* Field) const { return IsNamed(Field, FValueFieldName); }
 
     platform::String FItemFieldName;
     platform::Integer FItemFieldSize = 0;
     platform::String FValueFieldName;
+
+private:
+    // Whether the field's full name is Name; a field without a parent compares its name in place.
+    static bool IsNamed(const platform::TField* Field, const platform::String& Name) {
+        return Field->GetParentField() == nullptr ? Field->GetFieldName() == Name : Field->GetFullName() == Name;
+    }
+
+protected:
     platform::Integer FValueFieldSize = 0;
 };
 
@@ -490,7 +498,7 @@ protected:
     // A text field of the list's width, placed at Position.
     static void AddTextFieldDef(platform::TFieldDefs* FieldDefs, const platform::String& Name, platform::Integer Size,
                                 platform::Integer Position);
-    static platform::Variant TextValue(const TText& Text) { return platform::Variant(Text); }
+    static platform::Variant TextValue(TText Text) { return platform::Variant(std::move(Text)); }
     // Through the variant's own conversion, so that Null follows NullStrictConvert.
     static TText ValueText(const platform::Variant& Value);
 };
@@ -557,6 +565,8 @@ public:
 
 protected:
     platform::TClass GetItemClass() const override;
+    // The dataset keeps this list in step with its own: a line is never taken out (silent abort).
+    void DeleteItem(platform::Integer) override { platform::Abort(); }
 };
 
 class TLumoFieldDefsProvider : public TLumoCollectionProvider {
@@ -575,6 +585,8 @@ public:
 
 protected:
     platform::TClass GetItemClass() const override;
+    // The dataset keeps this list in step with its own: a line is never taken out (silent abort).
+    void DeleteItem(platform::Integer) override { platform::Abort(); }
 };
 
 // The components a component owns, in the order of its Components.
@@ -719,8 +731,30 @@ using TInitArrayInstanceEvent = TInitTypedInstanceEvent<PObjectArray>;
 using TInitListInstanceEvent = TInitTypedInstanceEvent<platform::TList*>;
 using TInitObjectInstanceEvent = TInitTypedInstanceEvent<platform::TObject*>;
 using TInitCollectionInstanceEvent = TInitTypedInstanceEvent<platform::TCollection*>;
+// The same C++ type as TInitObjectInstanceEvent, with a type record of its own.
+using TInitDataListInstanceEvent = TInitTypedInstanceEvent<platform::TObject*>;
+LUMO_NAMED_EVENT(TInitDataListInstanceEvent)
 // A table makes its own list and asks only for the item class.
 using TInitTableInstanceEvent = platform::TEvent<void(platform::TDataSet* DataSet, platform::TClass& ItemClass)>;
+
+// OnInitInstance kept under a dataset's own instance type T, so that no handler is ever called
+// through another signature.
+template <class T>
+class TTypedInitInstance {
+public:
+    const TInitTypedInstanceEvent<T>& Get() const { return FEvent; }
+    void Set(const TInitTypedInstanceEvent<T>& Value) { FEvent = Value; }
+    // Asks the handler, if any, starting from a nil instance.
+    void Fire(platform::TDataSet* DataSet, TDataInstance& DataInstance, platform::TClass& ItemClass) const {
+        if (!FEvent.Assigned()) return;
+        T instance = nullptr;
+        FEvent(DataSet, instance, ItemClass);
+        DataInstance = TDataInstance(instance);
+    }
+
+private:
+    TInitTypedInstanceEvent<T> FEvent;
+};
 
 // The common base of the datasets that create and own their provider.
 class TLumoCommonDataSet : public TLumoCustomDataSet {
@@ -728,8 +762,7 @@ class TLumoCommonDataSet : public TLumoCustomDataSet {
 };
 
 // A dataset that owns its provider P, created by the virtual CreateDataProvider, sees its instance
-// as T and keeps its OnInitInstance handler under that type in a field of its own, so that no
-// handler is ever called through another signature. The Custom classes below are its kinds; their
+// as T and keeps its OnInitInstance handler under that type. The Custom classes below are its kinds; their
 // metaclasses name TLumoCommonDataSet as parent, as this template has no class record of its own.
 template <class P, class T>
 class TLumoTypedDataSet : public TLumoCommonDataSet {
@@ -778,22 +811,19 @@ public:
             return platform::As<std::remove_pointer_t<T>>(instance.GetObject());
     }
     P* GetDataProvider() const { return static_cast<P*>(inherited::GetDataProvider()); }
-    const TInitInstanceEvent& GetOnInitInstance() const { return FOnInitTypedInstance; }
-    void SetOnInitInstance(const TInitInstanceEvent& Value) { FOnInitTypedInstance = Value; }
+    const TInitInstanceEvent& GetOnInitInstance() const { return FOnInitTypedInstance.Get(); }
+    void SetOnInitInstance(const TInitInstanceEvent& Value) { FOnInitTypedInstance.Set(Value); }
 
 protected:
     void SetDataInstance(T Value) { inherited::SetDataInstance(TDataInstance(Value)); }
     void SetDataProvider(P* Value) { inherited::SetDataProvider(Value); }
 
     void DoOnInitInstance(TDataInstance& DataInstance, platform::TClass& ItemClass) override {
-        if (!FOnInitTypedInstance.Assigned()) return;
-        T instance = nullptr;
-        FOnInitTypedInstance(this, instance, ItemClass);
-        DataInstance = TDataInstance(instance);
+        FOnInitTypedInstance.Fire(this, DataInstance, ItemClass);
     }
 
 private:
-    TInitInstanceEvent FOnInitTypedInstance;
+    TTypedInitInstance<T> FOnInitTypedInstance;
 };
 
 class TLumoCustomArray : public TLumoTypedDataSet<TLumoArrayProvider, PObjectArray> {
@@ -902,6 +932,82 @@ D* CreateFor(platform::TComponent* AOwner, platform::TClass AItemClass) {
     dataSet->GetDataProvider()->SetItemClass(AItemClass);
     return dataSet.release();
 }
+
+// ---- The data list --------------------------------------------------------------------------------
+
+// A dataset that finds its instance by itself: the component ListComponent, or the object that the
+// path ListPropName reaches from it (published object properties A.B.C, the last one possibly a
+// registered list property). The list is resolved again whenever the component, the path or the
+// provider changes; a path that resolves to nothing is cleared. At design time the dataset proposes
+// the path itself when there is exactly one candidate.
+class TLumoCustomDataList : public TLumoCustomDataSet {
+    LUMO_CLASS(TLumoCustomDataList, TLumoCustomDataSet)
+protected:
+    // The object the path names when it is of the provider's data class, else null.
+    virtual platform::TObject* GetListInstance();
+
+public:
+    // The class name of the instance, empty without one. Read-only to its callers, though reading
+    // the instance binds the provider to it.
+    virtual platform::String GetListClassName() const;
+    // Appends the paths that could name a list of the provider's data class: published object
+    // properties with a value (descending through plain persistent objects), then the registered
+    // list properties of the component's class. List is not cleared.
+    virtual void GetListPropNames(platform::TStrings* List);
+
+    using inherited::Create;
+    void Destroy() override;
+
+    // Walks the dotted PropName from Instance through published object properties: Instance becomes
+    // the owner of the last name, PropName that name. False for a missing or non-object property, or
+    // a nil object on the way.
+    static bool FindPathInstance(platform::TObject*& Instance, platform::String& PropName);
+
+    platform::TObject* GetDataInstance() { return inherited::GetDataInstance().GetObject(); }
+    void SetDataInstance(platform::TObject* Value) { inherited::SetDataInstance(TDataInstance(Value)); }
+    TLumoCustomListProvider* GetDataProvider() const {
+        return static_cast<TLumoCustomListProvider*>(inherited::GetDataProvider());
+    }
+    void SetDataProvider(TLumoCustomListProvider* Value) { inherited::SetDataProvider(Value); }
+    const TInitDataListInstanceEvent& GetOnInitInstance() const { return FOnInitInstance.Get(); }
+    void SetOnInitInstance(const TInitDataListInstanceEvent& Value) { FOnInitInstance.Set(Value); }
+    using inherited::GetOnCreateNested;
+    using inherited::SetOnCreateNested;
+
+    platform::TComponent* GetListComponent() const { return FListComponent; }
+    // A non-nil component only while closed.
+    void SetListComponent(platform::TComponent* Value);
+    const platform::String& GetListPropName() const { return FListPropName; }
+    // A non-empty path only while closed.
+    void SetListPropName(const platform::String& Value);
+    // A data list used as a nested dataset gives up its list binding.
+    void SetDataSetField(platform::TDataSetField* Value) override;
+
+protected:
+    void Notification(platform::TComponent* AComponent, platform::TOperation Operation) override;
+    void UpdateInstance() override;
+    void DoOnInitInstance(TDataInstance& DataInstance, platform::TClass& ItemClass) override {
+        FOnInitInstance.Fire(this, DataInstance, ItemClass);
+    }
+
+private:
+    // Designing, and neither loading nor being destroyed.
+    bool IsDesignTime() const;
+    bool IsOfDataClass(const platform::TObject* Object) const;
+    // Sets the path to the single candidate, if there is exactly one; never again from inside the
+    // re-resolving it starts, so that a candidate that resolves to nothing is not proposed without end.
+    void ProposeListPropName();
+
+    platform::TComponent* FListComponent = nullptr;
+    platform::String FListPropName;
+    TTypedInitInstance<platform::TObject*> FOnInitInstance;
+    bool FProposing = false;
+};
+
+// The published data list.
+class TLumoDataList : public TLumoCustomDataList {
+    LUMO_CLASS(TLumoDataList, TLumoCustomDataList)
+};
 
 // The unit's initialization: publishes the providers and TLumoDataSet and registers them for
 // form streaming.

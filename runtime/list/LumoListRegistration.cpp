@@ -136,17 +136,19 @@ void PublishProviders() {
 
 // The engine's properties and events as TLumoData publishes them, less FieldDefs, StoreDefs, Sorted,
 // Reversed and the record events, with the provider and OnInitInstance in their places. DataProvider
-// and OnInitInstance publish themselves, in the dataset's own types.
+// and OnInitInstance publish themselves, in the dataset's own types; a data list adds its list
+// properties behind InternalCalcFieldNames.
 template <class D, class DataProvider, class OnInitInstance>
 void PublishBoundDataSet(DataProvider publishDataProvider, OnInitInstance publishOnInitInstance,
-                         bool withDataSetField = true) {
+                         bool withDataSetField = true, void (*publishListProperties)() = nullptr) {
     TLumoPublished<D>().Active().AutoCalcFields().DataAssign().DataFormat().DataPacket();
     publishDataProvider(Published<D>());
     if (withDataSetField) TLumoPublished<D>().DataSetField();
     TLumoPublished<D>()
         .DataStorage().DetailFields().DefaultWidth().FieldOptions().FileName().Filtered().IndexFieldNames()
-        .InternalCalcFieldNames().MasterFields().MasterSource().ObjectView().ReadOnly().ZipFileName()
-        .ZipRetention();
+        .InternalCalcFieldNames();
+    if (publishListProperties != nullptr) publishListProperties();
+    TLumoPublished<D>().MasterFields().MasterSource().ObjectView().ReadOnly().ZipFileName().ZipRetention();
     TLumoPublished<D>()
         .AfterCancel().AfterClose().AfterDelete().AfterEdit().AfterInsert().AfterOpen().AfterPost()
         .AfterRefresh().AfterScroll().BeforeCancel().BeforeClose().BeforeDelete().BeforeEdit().BeforeInsert()
@@ -173,6 +175,23 @@ void PublishTypedDataSet(bool withDataSetField = true) {
         withDataSetField);
 }
 
+void PublishDataList() {
+    using D = TLumoDataList;
+    PublishBoundDataSet<D>(
+        [](TPublished<D> table) { table.Property("DataProvider", &D::GetDataProvider, &D::SetDataProvider); },
+        [](TPublished<D> table) {
+            table.Property("OnInitInstance", TypeInfoTInitDataListInstanceEvent(), &D::GetOnInitInstance,
+                           &D::SetOnInitInstance);
+        },
+        true,
+        [] {
+            Published<D>()
+                .Property("ListClassName", &D::GetListClassName)
+                .Property("ListComponent", &D::GetListComponent, &D::SetListComponent)
+                .Property("ListPropName", &D::GetListPropName, &D::SetListPropName);
+        });
+}
+
 void PublishTypedDataSets() {
     PublishTypedDataSet<TLumoArray>();
     PublishTypedDataSet<TLumoList>();
@@ -187,6 +206,7 @@ void InitializeLumoListUnit() {
     PublishProviders();
     PublishDataSet();
     PublishTypedDataSets();
+    PublishDataList();
 }
 
 }  // namespace lumo

@@ -23,6 +23,13 @@ public:
     String Name;
 };
 
+// The object beside a line whose text is the row's name.
+class TRowId : public TPersistent {
+    LUMO_CLASS(TRowId, TPersistent)
+public:
+    Integer Id = 0;
+};
+
 class TRowItem : public TCollectionItem {
     LUMO_CLASS(TRowItem, TCollectionItem)
 public:
@@ -35,6 +42,7 @@ void PublishRowClasses() {
     if (published) return;
     published = true;
     Published<TRow>().Property("Id", &TRow::Id, &TRow::Id).Property("Name", &TRow::Name, &TRow::Name).Attribute<FieldSizeAttribute>(10);
+    Published<TRowId>().Property("Id", &TRowId::Id, &TRowId::Id);
     Published<TRowItem>()
         .Property("Id", &TRowItem::Id, &TRowItem::Id)
         .Property("Name", &TRowItem::Name, &TRowItem::Name)
@@ -160,6 +168,89 @@ private:
     TOwned<TCollection> FItems = MakeOwned<TCollection>(TRowItem::ClassInfo());
 };
 
+// Lines whose text is the name, each with an object holding the id.
+class TStringListBackend : public TProviderBackend<TLumoStringListProvider> {
+public:
+    TStringListBackend() {
+        FLines->SetOwnsObjects(true);
+        for (const auto& [id, name] : SeedRows) {
+            auto* row = New<TRowId>();
+            row->Id = id;
+            FLines->AddObject(name, row);
+        }
+        FProvider->SetItemFieldName("Name");
+        FProvider->SetItemFieldSize(10);
+        Bind(TRowId::ClassInfo(), FLines.get());
+    }
+    TRowValues Rows() const {
+        TRowValues rows;
+        for (Integer i = 0; i < FLines->GetCount(); ++i)
+            rows.push_back({static_cast<TRowId*>(FLines->GetObjects(i))->Id, FLines->GetStrings(i)});
+        return rows;
+    }
+
+private:
+    TOwned<TStringList> FLines = MakeOwned<TStringList>();
+};
+
+// Lines "id=name" of a values list of type P over a string list of type L.
+template <class P, class L>
+class TValuesBackend : public TProviderBackend<P> {
+public:
+    TValuesBackend() {
+        for (const auto& [id, name] : SeedRows) FLines->Add(Text(std::to_string(id) + "=" + name));
+        this->FProvider->SetItemFieldName("Id");
+        this->FProvider->SetValueFieldName("Name");
+        this->FProvider->SetValueFieldSize(10);
+        this->Bind(nullptr, FLines.get());
+    }
+    TRowValues Rows() const {
+        TRowValues rows;
+        for (Integer i = 0; i < FLines->GetCount(); ++i)
+            rows.push_back({Variant(FLines->GetNames(i)).AsInteger(), Variant(FLines->GetValueFromIndex(i)).AsString()});
+        return rows;
+    }
+
+private:
+    static typename L::TText Text(const String& Line) {
+        if constexpr (std::is_same_v<typename L::TText, WideString>)
+            return Variant(Line).AsWideString();
+        else
+            return Line;
+    }
+    TOwned<L> FLines = MakeOwned<L>();
+};
+
+using TValuesListBackend = TValuesBackend<TLumoValuesListProvider, TStringList>;
+using TWideValuesListBackend = TValuesBackend<TLumoWideValuesListProvider, TWideStringList>;
+
+// A table's own list of rows.
+class TTableBackend {
+public:
+    TTableBackend() {
+        PublishRowClasses();
+        for (const auto& values : SeedRows) FTable->GetDataInstance()->Add(MakeRow(New<TRow>(), values));
+    }
+    TLumoCustomData* DataSet() const { return FTable.get(); }
+    TRowValues Rows() const {
+        TRowValues rows;
+        TObjectList* list = FTable->GetDataInstance();
+        for (Integer i = 0; i < list->GetCount(); ++i) rows.push_back(ValuesOf<TRow>(list->GetItems(i)));
+        return rows;
+    }
+
+private:
+    TOwned<TLumoTable> FTable{CreateFor<TLumoTable>(nullptr, TRow::ClassInfo())};
+};
+
+// By name: the fields of a source need not come in the order Id, Name.
+void AppendRow(TDataSet* Data, const std::pair<Integer, String>& Values) {
+    Data->Append();
+    Data->FieldByName("Id")->SetAsInteger(Values.first);
+    Data->FieldByName("Name")->SetAsString(Values.second);
+    Data->Post();
+}
+
 template <class B>
 class ConformanceTest : public ::testing::Test {
 protected:
@@ -174,7 +265,8 @@ protected:
     B FBackend;
 };
 
-using Backends = ::testing::Types<TDataBackend, TListBackend, TArrayBackend, TCollectionBackend>;
+using Backends = ::testing::Types<TDataBackend, TListBackend, TArrayBackend, TCollectionBackend, TStringListBackend,
+                                  TValuesListBackend, TWideValuesListBackend, TTableBackend>;
 TYPED_TEST_SUITE(ConformanceTest, Backends);
 
 }  // namespace
@@ -206,7 +298,7 @@ TYPED_TEST(ConformanceTest, PostsAndCancelsEdits) {
 TYPED_TEST(ConformanceTest, InsertsAndDeletesRows) {
     TLumoCustomData* data = this->Data();
     data->Open();
-    data->AppendRecord({4, "four"});
+    AppendRow(data, {4, "four"});
     data->First();
     data->Delete();
     EXPECT_EQ(data->GetRecordCount(), 3);
@@ -239,7 +331,7 @@ TYPED_TEST(ConformanceTest, SavesAndLoadsPacketFiles) {
     data->Edit();
     data->FieldByName("Name")->SetAsString("changed");
     data->Post();
-    data->AppendRecord({9, "nine"});
+    AppendRow(data, {9, "nine"});
     data->LoadFromFile(path, false);
     EXPECT_EQ(this->Rows(), SeedRows);
     EXPECT_EQ(this->Names(), (std::vector<String>{"one", "two", "three"}));

@@ -58,7 +58,11 @@ TEST(PropertyListTest, NamesComeNewestFirstFilteredByClassesAndWithoutRepeats) {
     EXPECT_EQ(Names(TTallDataSet::ClassInfo(), TStringList::ClassInfo(), {"FieldList"}),
               (std::vector<String>{"FieldList", "FieldDefList"}));
     EXPECT_EQ(Names(TControl::ClassInfo(), nullptr), (std::vector<String>{"Owner", "Parent"}));
-    EXPECT_EQ(Names(nullptr, nullptr).size(), 6u);
+    // Both classes open: every entry, the built-in ones last (other tests may have registered more).
+    std::vector<String> all = Names(nullptr, nullptr);
+    ASSERT_GE(all.size(), 6u);
+    EXPECT_EQ(std::vector<String>(all.end() - 6, all.end()),
+              (std::vector<String>{"Owner", "Parent", "Fields", "FieldList", "FieldDefs", "FieldDefList"}));
 }
 
 TEST(PropertyListTest, ALaterRegistrationHidesTheOlderUntilRemoved) {
