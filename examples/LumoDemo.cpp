@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DesignTour.h"
 #include "lumo/platform/db/DataSource.h"
 #include "lumo/platform/rtl/Filer.h"
 #include "lumo/platform/rtl/Zip.h"
@@ -304,6 +305,8 @@ void Tour(TComponent* Owner) {
     copy->Open();  // without a file, opening loads the packet the form file held
     PrintTable(copy);
     std::cout << "the second vector now holds " << otherRows.size() << " customers\n";
+
+    demo::DesignTour(LUMO_DESIGN_PACKAGE_FILE, folder);
 }
 
 // ---- Showing a given file ---------------------------------------------------------------------------
