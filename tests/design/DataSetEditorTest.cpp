@@ -172,32 +172,18 @@ TEST_F(DataSetEditor, TheFirstVerbShowsTheAboutBox) {
 
 // ---- Property editors -------------------------------------------------------------------------
 
-template <class E>
-TOwned<E> PropertyEditor(const char* Name, std::initializer_list<TPersistent*> Components) {
-    auto editor = MakeOwned<E>(InterfacePtr<IDesigner>(), static_cast<Integer>(Components.size()));
-    Integer index = 0;
-    for (TPersistent* component : Components) editor->SetPropEntry(index++, component, GetPropInfo(component, Name));
-    return editor;
-}
-
-std::vector<String> Values(TPropertyEditor* Editor) {
-    std::vector<String> values;
-    Editor->GetValues([&](const String& S) { values.push_back(S); });
-    return values;
-}
-
 TEST(IndexFieldNamesProperty, OffersTheFieldNamesOfTheFirstSelectedDataset) {
     auto text = MakeOwned<TLumoPickText>(nullptr);
     auto pick = MakeOwned<TLumoPickList>(nullptr);
     pick->SetListFieldName("Other");
-    auto editor = PropertyEditor<TLumoIndexFieldNamesProperty>("IndexFieldNames", {text.get(), pick.get()});
+    PPropInfo indexFieldNames = GetPropInfo(pick.get(), "IndexFieldNames");
+    auto editor = PropertyEditor<TLumoIndexFieldNamesProperty>(indexFieldNames, {text.get(), pick.get()});
     EXPECT_EQ(editor->GetAttributes(), (TPropertyAttributes{paValueList, paMultiSelect, paSortList}));
     EXPECT_EQ(Values(editor.get()), (std::vector<String>{"Item", "Text"}));
 
     auto stranger = MakeOwned<TComponent>(nullptr);
-    auto wrong = MakeOwned<TLumoIndexFieldNamesProperty>(InterfacePtr<IDesigner>(), 1);
-    wrong->SetPropEntry(0, stranger.get(), GetPropInfo(pick.get(), "IndexFieldNames"));
-    EXPECT_THROW(Values(wrong.get()), EInvalidCast);
+    EXPECT_THROW(Values(PropertyEditor<TLumoIndexFieldNamesProperty>(indexFieldNames, {stranger.get()}).get()),
+                 EInvalidCast);
 }
 
 struct FieldLinkProperty : DesignTest {
@@ -214,9 +200,8 @@ struct FieldLinkProperty : DesignTest {
     }
 
     TOwned<TLumoDataFieldLinkProperty> EditorFor(TPersistent* Component, const char* Name) {
-        auto editor = MakeOwned<TLumoDataFieldLinkProperty>(InterfacePtr<IDesigner>(Designer.Get()), 1);
-        editor->SetPropEntry(0, Component, GetPropInfo(Detail.get(), Name));
-        return editor;
+        return PropertyEditor<TLumoDataFieldLinkProperty>(GetPropInfo(Detail.get(), Name), {Component},
+                                                          InterfacePtr<IDesigner>(Designer.Get()));
     }
 };
 
@@ -243,11 +228,8 @@ TEST_F(FieldLinkProperty, TheLinkDesignerEditsDetailFieldsAndMasterFields) {
 TEST_F(FieldLinkProperty, ADatasetOfAnotherLibraryIsAnInvalidCast) {
     auto memory = MakeOwned<TMemoryDataSet>(nullptr);
     auto stranger = MakeOwned<TComponent>(nullptr);
-    for (TPersistent* component : {static_cast<TPersistent*>(memory.get()), static_cast<TPersistent*>(stranger.get())}) {
-        auto editor = MakeOwned<TLumoDataFieldLinkProperty>(InterfacePtr<IDesigner>(Designer.Get()), 1);
-        editor->SetPropEntry(0, component, GetPropInfo(Detail.get(), "DetailFields"));
-        EXPECT_THROW(editor->Edit(), EInvalidCast);
-    }
+    for (TPersistent* component : {static_cast<TPersistent*>(memory.get()), static_cast<TPersistent*>(stranger.get())})
+        EXPECT_THROW(EditorFor(component, "DetailFields")->Edit(), EInvalidCast);
     EXPECT_EQ(Designer->ModifiedCount, 0);
 }
 

@@ -31,6 +31,22 @@ inline std::vector<String> Lines(TStrings* List) {
     return lines;
 }
 
+// An editor of the property for the selected components, the first one first.
+template <class E>
+TOwned<E> PropertyEditor(PPropInfo Property, std::initializer_list<TPersistent*> Selected,
+                         const InterfacePtr<IDesigner>& Designer = nullptr) {
+    auto editor = MakeOwned<E>(Designer, static_cast<Integer>(Selected.size()));
+    Integer index = 0;
+    for (TPersistent* component : Selected) editor->SetPropEntry(index++, component, Property);
+    return editor;
+}
+
+inline std::vector<String> Values(TPropertyEditor* Editor) {
+    std::vector<String> values;
+    Editor->GetValues([&](const String& S) { values.push_back(S); });
+    return values;
+}
+
 // Modules in form files, opened by the designer; the modal driver is reset after each test.
 struct DesignTest : platform::test::ModuleFilesTest {
     void TearDown() override {

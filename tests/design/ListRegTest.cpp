@@ -21,13 +21,9 @@ TOwned<TLumoDataList> StringsDataList(TComponent* Component, TLumoCustomListProv
 }
 
 std::vector<String> PathValues(std::initializer_list<TPersistent*> Selected) {
-    auto editor = MakeOwned<TLumoListPropNameProperty>(InterfacePtr<IDesigner>(), static_cast<Integer>(Selected.size()));
-    Integer index = 0;
-    for (TPersistent* component : Selected)
-        editor->SetPropEntry(index++, component, GetPropInfo(TLumoDataList::ClassInfo(), "ListPropName"));
-    std::vector<String> values;
-    editor->GetValues([&](const String& S) { values.push_back(S); });
-    return values;
+    return Values(
+        PropertyEditor<TLumoListPropNameProperty>(GetPropInfo(TLumoDataList::ClassInfo(), "ListPropName"), Selected)
+            .get());
 }
 
 TEST(ListPropNameProperty, OffersTheCandidatePathsOfTheFirstSelectedDataList) {
