@@ -81,6 +81,13 @@ TEST_F(AssignDialog, DoubleClickOrEnterInTheListPerformsOk) {
     const std::function<bool(TLumoAssignDataForm*)> gestures[] = {
         [](TLumoAssignDataForm* form) { return UserDblClick(form->DataList); },
         [](TLumoAssignDataForm* form) { return UserKeyPress(form->DataList, 13); },
+        [](TLumoAssignDataForm* form) {  // the list's own key handler, as the form file binds it
+            Char other = 'x', enter = 13;
+            form->DataList->KeyPress(other);
+            EXPECT_EQ(form->GetModalResult(), mrNone);
+            form->DataList->KeyPress(enter);
+            return true;
+        },
         [](TLumoAssignDataForm* form) { return UserClick(form->OKButton); },
     };
     for (const auto& gesture : gestures) {
