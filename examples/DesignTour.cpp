@@ -36,9 +36,6 @@ public:
 };
 
 void RegisterDemoClasses() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     Published<TCity>()
         .Property("Name", &TCity::Name, &TCity::Name).Attribute<FieldSizeAttribute>(20)
         .Property("Population", &TCity::Population, &TCity::Population);
