@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "DemoOutput.h"
 #include "lumo/platform/ide/DesignEditors.h"
 #include "lumo/platform/ide/FormDesigner.h"
 #include "lumo/platform/ide/PackageHost.h"
@@ -42,8 +43,6 @@ void RegisterDemoClasses() {
     Published<TShopModule>().Method<&TShopModule::CitiesInitInstance>("CitiesInitInstance");
     RegisterClass(TShopModule::ClassInfo());
 }
-
-void Say(const String& Text) { std::cout << "\n== " << Text << "\n"; }
 
 // A table of cities on Module, with OnInitInstance naming the module's handler, open.
 TLumoTable* NewCityTable(TShopModule* Module, const String& Name) {

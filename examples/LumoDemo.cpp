@@ -1,6 +1,7 @@
 // A tour of the dataset engine on data the application keeps itself: customers and orders held in
-// vectors, each shown through a TLumoData whose handlers reach the vectors. Run without arguments
-// for the tour; with a packet file (or a ZIP archive and, optionally, an entry name) to show it.
+// vectors, each shown through a TLumoData whose handlers reach the vectors; then the sample business
+// classes, pick lists and the controls of a form (SampleTour.cpp). Run without arguments for the
+// tour; with a packet file (or a ZIP archive and, optionally, an entry name) to show it.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -11,14 +12,19 @@
 #include <string_view>
 #include <vector>
 
-#include "DesignTour.h"
 #include "lumo/platform/db/DataSource.h"
 #include "lumo/platform/rtl/Filer.h"
 #include "lumo/platform/rtl/Zip.h"
 #include "lumo/runtime/data/LumoData.h"
 
+#include "DemoOutput.h"
+#include "DesignTour.h"
+#include "SampleTour.h"
+
 using namespace platform;
 using namespace lumo;
+
+using namespace demo;
 
 namespace {
 
@@ -117,47 +123,6 @@ std::vector<TColumn<TOrder>> OrderColumns() {
              [](TOrder& o, const Variant& v) { o.Amount = v.AsDouble(); }},
             {"Date", ftDate, 0, [](const TOrder& o) { return VarFromDateTime(o.Date); },
              [](TOrder& o, const Variant& v) { o.Date = v.AsDateTime(); }}};
-}
-
-// ---- Showing ----------------------------------------------------------------------------------------
-
-void Say(const String& Text) { std::cout << "\n== " << Text << "\n"; }
-
-String Padded(const String& Text, std::size_t Width) {
-    return Text.size() >= Width ? Text.substr(0, Width) : Text + String(Width - Text.size(), ' ');
-}
-
-// Every visible row of the dataset as a table, from the first row; the cursor comes back to where
-// it was.
-void PrintTable(TDataSet* DataSet) {
-    TBookmark position = DataSet->GetBookmark();
-    std::vector<std::size_t> widths;
-    String header, rule;
-    for (TField* field : *DataSet->GetFields()) {
-        widths.push_back(std::max<std::size_t>(field->GetDisplayName().size(), std::min(field->GetDisplayWidth(), 24)));
-        header += Padded(field->GetDisplayName(), widths.back()) + "  ";
-        rule += String(widths.back(), '-') + "  ";
-    }
-    std::cout << header << "\n" << rule << "\n";
-    Integer rows = 0;
-    DataSet->DisableControls();
-    TFinally enable([&] { DataSet->EnableControls(); });
-    for (DataSet->First(); !DataSet->GetEof(); DataSet->Next(), ++rows) {
-        std::size_t column = 0;
-        for (TField* field : *DataSet->GetFields()) std::cout << Padded(field->GetDisplayText(), widths[column++]) << "  ";
-        std::cout << "\n";
-    }
-    if (!position.empty() && DataSet->BookmarkValid(position)) DataSet->GotoBookmark(position);
-    std::cout << "(" << rows << " rows)\n";
-}
-
-// The first lines of a text file, as the reader would see them in an editor.
-void PrintFile(const String& Path, Integer MaxLines = 6) {
-    auto lines = MakeOwned<TStringList>();
-    lines->LoadFromFile(Path);
-    std::cout << "--- " << Path << " (" << lines->GetCount() << " lines)\n";
-    for (Integer i = 0; i < lines->GetCount() && i < MaxLines; ++i) std::cout << "    " << lines->GetStrings(i) << "\n";
-    if (lines->GetCount() > MaxLines) std::cout << "    ...\n";
 }
 
 void PrintArchive(const String& Path) {
@@ -306,15 +271,17 @@ void Tour(TComponent* Owner) {
     PrintTable(copy);
     std::cout << "the second vector now holds " << otherRows.size() << " customers\n";
 
-    demo::DesignTour(LUMO_DESIGN_PACKAGE_FILE, folder);
+    SampleTour(folder, LUMO_EXAMPLES_DATA_DIR);
+    DesignTour(LUMO_DESIGN_PACKAGE_FILE, folder);
 }
 
 // ---- Showing a given file ---------------------------------------------------------------------------
 
 const char* const Usage =
     "usage: lumo_demo [PACKET-FILE | ARCHIVE.zip [ENTRY]]\n"
-    "  without arguments, a tour of the dataset engine; with a packet file, its rows;\n"
-    "  with a ZIP archive, its entries and the rows of ENTRY (by default the newest copy)\n";
+    "  without arguments, a tour of the dataset engine and the sample datasets; with a packet\n"
+    "  file, its rows; with a ZIP archive, its entries and the rows of ENTRY (by default the\n"
+    "  newest copy)\n";
 
 bool IsArchive(const String& Path) { return SameText(ExtractFileExt(Path), ".zip"); }
 
@@ -357,6 +324,8 @@ std::vector<String> PacketFieldNames(const String& ZipFileName, const String& Pa
 
 // A packet file, or an entry of an archive, shown as text columns named by its header.
 void Show(const String& Path, const String& Entry) {
+    if (std::filesystem::is_directory(Path)) throw Exception(Path + " is a folder, not a file");
+    if (!FileExists(Path)) throw Exception("there is no file " + Path);
     if (IsFormFile(Path)) throw Exception(Path + " is a form file, not a packet file");
     String zipFileName, packetName = Path;
     if (IsArchive(Path)) {
@@ -407,6 +376,7 @@ int main(int argc, char** argv) {
             Show(args[0], args.size() > 1 ? args[1] : "");
     } catch (const std::exception& E) {
         std::cerr << "error: " << E.what() << "\n";
+        if (!args.empty()) std::cerr << Usage;
         return 1;
     }
     return 0;

@@ -1,8 +1,6 @@
-// The common dataset behaviour, run over the engine's own dataset and over every provider that
-// serves rows of many items. A new provider joins with one backend and one line in Backends.
-#include <gtest/gtest.h>
-
-#include <filesystem>
+// The engine's own dataset and every provider that serves rows of many items, run through the
+// conformance suite. A new provider joins with one backend and one line in Backends.
+#include "ConformanceSuite.h"
 
 #include "ListFixture.h"
 
@@ -11,10 +9,6 @@ using namespace platform;
 namespace lumo::test {
 
 namespace {
-
-using TRowValues = std::vector<std::pair<Integer, String>>;
-
-const TRowValues SeedRows{{1, "one"}, {2, "two"}, {3, "three"}};
 
 class TRow : public TPersistent {
     LUMO_CLASS(TRow, TPersistent)
@@ -243,99 +237,11 @@ private:
     TOwned<TLumoTable> FTable{CreateFor<TLumoTable>(nullptr, TRow::ClassInfo())};
 };
 
-// By name: the fields of a source need not come in the order Id, Name.
-void AppendRow(TDataSet* Data, const std::pair<Integer, String>& Values) {
-    Data->Append();
-    Data->FieldByName("Id")->SetAsInteger(Values.first);
-    Data->FieldByName("Name")->SetAsString(Values.second);
-    Data->Post();
-}
-
-template <class B>
-class ConformanceTest : public ::testing::Test {
-protected:
-    TLumoCustomData* Data() const { return FBackend.DataSet(); }
-    TRowValues Rows() const { return FBackend.Rows(); }
-    std::vector<String> Names() {
-        std::vector<String> names;
-        for (Data()->First(); !Data()->GetEof(); Data()->Next()) names.push_back(Data()->FieldByName("Name")->GetAsString());
-        return names;
-    }
-
-    B FBackend;
-};
-
 using Backends = ::testing::Types<TDataBackend, TListBackend, TArrayBackend, TCollectionBackend, TStringListBackend,
                                   TValuesListBackend, TWideValuesListBackend, TTableBackend>;
-TYPED_TEST_SUITE(ConformanceTest, Backends);
 
 }  // namespace
 
-TYPED_TEST(ConformanceTest, OpensAndScrolls) {
-    TLumoCustomData* data = this->Data();
-    data->Open();
-    EXPECT_EQ(data->GetRecordCount(), 3);
-    EXPECT_EQ(this->Names(), (std::vector<String>{"one", "two", "three"}));
-    data->Last();
-    EXPECT_EQ(data->GetRecNo(), 3);
-    data->Prior();
-    EXPECT_EQ(data->FieldByName("Id")->GetAsInteger(), 2);
-}
-
-TYPED_TEST(ConformanceTest, PostsAndCancelsEdits) {
-    TLumoCustomData* data = this->Data();
-    data->Open();
-    data->Edit();
-    data->FieldByName("Name")->SetAsString("uno");
-    data->Post();
-    data->Edit();
-    data->FieldByName("Name")->SetAsString("lost");
-    data->Cancel();
-    EXPECT_EQ(data->FieldByName("Name")->GetAsString(), "uno");
-    EXPECT_EQ(this->Rows(), (TRowValues{{1, "uno"}, {2, "two"}, {3, "three"}}));
-}
-
-TYPED_TEST(ConformanceTest, InsertsAndDeletesRows) {
-    TLumoCustomData* data = this->Data();
-    data->Open();
-    AppendRow(data, {4, "four"});
-    data->First();
-    data->Delete();
-    EXPECT_EQ(data->GetRecordCount(), 3);
-    EXPECT_EQ(this->Rows(), (TRowValues{{2, "two"}, {3, "three"}, {4, "four"}}));
-}
-
-TYPED_TEST(ConformanceTest, SortsFiltersAndLocatesWithoutMovingTheSource) {
-    TLumoCustomData* data = this->Data();
-    data->Open();
-    data->SetIndexFieldNames("Name");
-    EXPECT_EQ(this->Names(), (std::vector<String>{"one", "three", "two"}));
-    auto skipTwo = [](TDataSet* DataSet, bool& Accept) { Accept = DataSet->FieldByName("Id")->GetAsInteger() != 2; };
-    data->OnFilterRecord = HandlerOf(skipTwo);
-    data->SetFiltered(true);
-    EXPECT_EQ(this->Names(), (std::vector<String>{"one", "three"}));
-    EXPECT_TRUE(data->Locate("Name", "three", {}));
-    EXPECT_EQ(data->FieldByName("Id")->GetAsInteger(), 3);
-    EXPECT_FALSE(data->Locate("Name", "two", {}));
-    EXPECT_EQ(this->Rows(), SeedRows);
-}
-
-TYPED_TEST(ConformanceTest, SavesAndLoadsPacketFiles) {
-    TLumoCustomData* data = this->Data();
-    String path = (std::filesystem::path(::testing::TempDir()) /
-                   (String("conformance-") + ::testing::UnitTest::GetInstance()->current_test_info()->type_param() +
-                    ".csv"))
-                      .string();
-    data->Open();
-    data->SaveToFile(path, false);
-    data->Edit();
-    data->FieldByName("Name")->SetAsString("changed");
-    data->Post();
-    AppendRow(data, {9, "nine"});
-    data->LoadFromFile(path, false);
-    EXPECT_EQ(this->Rows(), SeedRows);
-    EXPECT_EQ(this->Names(), (std::vector<String>{"one", "two", "three"}));
-    std::filesystem::remove(path);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(Providers, ConformanceTest, Backends);
 
 }  // namespace lumo::test

@@ -1,0 +1,9 @@
+#include "lumo/runtime/samples/LumoDemoCustomer.h"
+
+namespace lumo {
+
+void InitializeLumoDemoCustomerUnit() { PublishSampleSet<TCustomer>(); }
+
+void RegisterLumoDemoCustomer() { RegisterSampleSet<TCustomer>(); }
+
+}  // namespace lumo

@@ -1,0 +1,9 @@
+#include "lumo/runtime/samples/LumoDemoOrders.h"
+
+namespace lumo {
+
+void InitializeLumoDemoOrdersUnit() { PublishSampleSet<TOrders>(); }
+
+void RegisterLumoDemoOrders() { RegisterSampleSet<TOrders>(); }
+
+}  // namespace lumo
