@@ -4,6 +4,7 @@
 #include "lumo/design/IDEDataDlg.h"
 #include "lumo/design/IDEDataSet.h"
 #include "lumo/design/LumoDataReg.h"
+#include "lumo/design/LumoDemoReg.h"
 #include "lumo/design/LumoListReg.h"
 #include "lumo/design/LumoPickReg.h"
 #include "lumo/platform/ide/DesignPackage.h"
@@ -11,6 +12,7 @@
 namespace lumo {
 
 LUMO_DESIGN_PACKAGE("LumoData Components 3.6",
+                    {"LumoDemoReg", nullptr, nullptr, RegisterLumoDemoReg},
                     {"LumoPickReg", nullptr, nullptr, RegisterLumoPickReg},
                     {"LumoListReg", nullptr, nullptr, RegisterLumoListReg},
                     {"IDEDataDlg", InitializeIDEDataDlg, RemoveAboutBoxEntry},

@@ -93,7 +93,11 @@ TEST(DesignPackage, FillsTheTwoPalettePagesInTheUnitsOrder) {
                                    "TLumoWideValuesListProvider", "TLumoFieldsProvider", "TLumoFieldListProvider",
                                    "TLumoFieldDefsProvider", "TLumoFieldDefListProvider", "TLumoControlsProvider",
                                    "TLumoComponentsProvider", "TLumoScreenFormsProvider", "TLumoData"}));
-    EXPECT_EQ(ClassNames("LumoDemo"), (std::vector<String>{"TLumoPickList", "TLumoPickText"}));
+    EXPECT_EQ(ClassNames("LumoDemo"),
+              (std::vector<String>{"TLumoChildList", "TLumoChildArray", "TLumoChildTable", "TLumoChildListProvider",
+                                   "TLumoChildArrayProvider", "TLumoEmployeeList", "TLumoEmployeeArray",
+                                   "TLumoEmployeeTable", "TLumoEmployeeListProvider", "TLumoEmployeeArrayProvider",
+                                   "TLumoPickList", "TLumoPickText"}));
 }
 
 TEST(DesignPackage, EditorsReachEveryDatasetAndProviderOfTheLibraryAndOfTheApplication) {
