@@ -78,6 +78,6 @@ void BaselineScrollReadingFourFields(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FigureScrollReadingFourFields)->Name("Figure/DataSetScrollReadingFourFields");
-BENCHMARK(BaselineScrollReadingFourFields)->Name("Baseline/DataSetScrollReadingFourFields");
+BENCHMARK(FigureScrollReadingFourFields)->Name("MemoryDataSetScroll/10000/MemoryDataSet");
+BENCHMARK(BaselineScrollReadingFourFields)->Name("MemoryDataSetScroll/10000/Loop");
 BENCHMARK_MAIN();

@@ -8,11 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "BenchSupport.h"
+#include "BenchRows.h"
 #include "lumo/runtime/list/LumoList.h"
 
 using namespace platform;
 using namespace lumo;
+using namespace bench;
 
 namespace {
 
@@ -30,7 +31,7 @@ struct TLines {
 };
 
 template <class P>
-TLines<P>& Shared(Integer Count) {
+TLines<P>& SharedLines(Integer Count) {
     static std::map<Integer, std::unique_ptr<TLines<P>>> lines;
     std::unique_ptr<TLines<P>>& entry = lines[Count];
     if (!entry) entry = std::make_unique<TLines<P>>(Count);
@@ -40,7 +41,7 @@ TLines<P>& Shared(Integer Count) {
 // ---- Scrolling ------------------------------------------------------------------------------------
 
 void FigureScrollItems(benchmark::State& state, Integer Count) {
-    TLumoDataSet* data = Shared<TLumoStringListProvider>(Count).DataSet.get();
+    TLumoDataSet* data = SharedLines<TLumoStringListProvider>(Count).DataSet.get();
     for (auto _ : state) {
         data->Open();
         TField* item = data->FieldByName("_Item");
@@ -52,7 +53,7 @@ void FigureScrollItems(benchmark::State& state, Integer Count) {
 }
 
 void BaselineScrollLines(benchmark::State& state, Integer Count) {
-    TStringList* lines = Shared<TLumoStringListProvider>(Count).Lines.get();
+    TStringList* lines = SharedLines<TLumoStringListProvider>(Count).Lines.get();
     for (auto _ : state) {
         std::size_t length = 0;
         for (Integer i = 0; i < lines->GetCount(); ++i) length += lines->GetStrings(i).size();
@@ -68,7 +69,7 @@ String PacketFile(Integer Count) {
     String& path = files[Count];
     if (path.empty()) {
         path = (std::filesystem::temp_directory_path() / ("lumo-values-" + std::to_string(Count) + ".csv")).string();
-        TLumoDataSet* data = Shared<TLumoValuesListProvider>(Count).DataSet.get();
+        TLumoDataSet* data = SharedLines<TLumoValuesListProvider>(Count).DataSet.get();
         data->Open();
         data->SaveToFile(path, false);
         data->Close();
@@ -78,7 +79,7 @@ String PacketFile(Integer Count) {
 
 void FigureLoadValuesPacket(benchmark::State& state, Integer Count) {
     String path = PacketFile(Count);
-    TLumoDataSet* data = Shared<TLumoValuesListProvider>(Count).DataSet.get();
+    TLumoDataSet* data = SharedLines<TLumoValuesListProvider>(Count).DataSet.get();
     data->Open();
     for (auto _ : state) data->LoadFromFile(path, false);
     data->Close();
@@ -96,11 +97,9 @@ void BaselineLoadStringList(benchmark::State& state, Integer Count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    using lumo::bench::Register;
-    Register("StringListScrollItem", FigureScrollItems, {{"DirectLines", BaselineScrollLines}}, nullptr, {1000000});
-    Register("ValuesListLoadPacketFile", FigureLoadValuesPacket, {{"StringListLoadFromFile", BaselineLoadStringList}},
-             nullptr, {100000});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Register("StringListScrollItem", "Lumo", FigureScrollItems);
+    Register("StringListScrollItem", "DirectLines", BaselineScrollLines);
+    Register("ValuesListLoadPacketFile", "Lumo", FigureLoadValuesPacket);
+    Register("ValuesListLoadPacketFile", "StringListLoadFromFile", BaselineLoadStringList);
+    return RunRegistered(argc, argv);
 }

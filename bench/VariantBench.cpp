@@ -121,19 +121,19 @@ void BaselineCompareString(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(FigureConstructInteger)->Name("Figure/ConstructInteger");
-BENCHMARK(BaselineConstructInteger)->Name("Baseline/ConstructInteger");
-BENCHMARK(FigureConstructString)->Name("Figure/ConstructString");
-BENCHMARK(BaselineConstructString)->Name("Baseline/ConstructString");
-BENCHMARK(FigureCopyInteger)->Name("Figure/CopyInteger");
-BENCHMARK(BaselineCopyInteger)->Name("Baseline/CopyInteger");
-BENCHMARK(FigureCopyString)->Name("Figure/CopyString");
-BENCHMARK(BaselineCopyString)->Name("Baseline/CopyString");
-BENCHMARK(FigureCopyByteArray)->Name("Figure/CopyByteArray");
-BENCHMARK(BaselineCopyByteArray)->Name("Baseline/CopyByteArray");
-BENCHMARK(FigureCompareInteger)->Name("Figure/CompareInteger");
-BENCHMARK(BaselineCompareInteger)->Name("Baseline/CompareInteger");
-BENCHMARK(FigureCompareString)->Name("Figure/CompareString");
-BENCHMARK(BaselineCompareString)->Name("Baseline/CompareString");
+BENCHMARK(FigureConstructInteger)->Name("VariantConstructInteger/1/Variant");
+BENCHMARK(BaselineConstructInteger)->Name("VariantConstructInteger/1/Plain");
+BENCHMARK(FigureConstructString)->Name("VariantConstructString/1/Variant");
+BENCHMARK(BaselineConstructString)->Name("VariantConstructString/1/Plain");
+BENCHMARK(FigureCopyInteger)->Name("VariantCopyInteger/1/Variant");
+BENCHMARK(BaselineCopyInteger)->Name("VariantCopyInteger/1/Plain");
+BENCHMARK(FigureCopyString)->Name("VariantCopyString/1/Variant");
+BENCHMARK(BaselineCopyString)->Name("VariantCopyString/1/Plain");
+BENCHMARK(FigureCopyByteArray)->Name("VariantCopyByteArray/1/Variant");
+BENCHMARK(BaselineCopyByteArray)->Name("VariantCopyByteArray/1/Plain");
+BENCHMARK(FigureCompareInteger)->Name("VariantCompareInteger/1/Variant");
+BENCHMARK(BaselineCompareInteger)->Name("VariantCompareInteger/1/Plain");
+BENCHMARK(FigureCompareString)->Name("VariantCompareString/1/Variant");
+BENCHMARK(BaselineCompareString)->Name("VariantCompareString/1/Plain");
 
 BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks for building and testing. Quiet when all is present.
+# Installs what a fresh Debian machine lacks for building and testing, and the packages named as
+# arguments (the benchmark peers name their compilers). Quiet when all is present.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev libicu-dev zlib1g-dev libminizip-dev libpng-dev unzip)
+packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev libicu-dev zlib1g-dev libminizip-dev libpng-dev unzip "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs the Qt 6 peer of LumoDataSetBench's scroll, installing qt6-base-dev when it is
-# missing; prints "Baseline/DataSetScrollRead/<count>/QtModel <nanoseconds>".
+# A Qt 6 table model over QObjects on the benchmark rows, built once into FOLDER.
+# Usage: qt_model.sh FOLDER ROWS...
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-if ! dpkg-query -W -f='${Status}' qt6-base-dev 2>/dev/null | grep -q "install ok installed"; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq >&2
-  $sudo apt-get install -y -qq --no-install-recommends qt6-base-dev >/dev/null
+folder="$1"
+shift
+"$here/../../scripts/setup.sh" qt6-base-dev
+if [ ! -x "$folder/qt/QtModelPeer" ]; then
+  if ! log=$(cmake -S "$here/qt" -B "$folder/qt" -G Ninja -DCMAKE_BUILD_TYPE=Release 2>&1 && cmake --build "$folder/qt" 2>&1); then
+    echo "$log" >&2
+    exit 1
+  fi
 fi
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-cmake -S "$here/qt" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$out" >/dev/null
-"$out/QtModelPeer"
+exec "$folder/qt/QtModelPeer" "$@"

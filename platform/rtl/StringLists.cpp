@@ -99,9 +99,12 @@ S DecodeText(std::string_view bytes, TTextEncoding encoding) {
     return Traits::FromAnsi(bytes);
 }
 
+// UTF-8 text that the encoding keeps as it is goes on without a copy.
 template <class S>
-String EncodeText(const S& text, TTextEncoding encoding) {
+String EncodeText(S text, TTextEncoding encoding) {
     using Traits = TTextTraits<S>;
+    if constexpr (std::is_same_v<S, String>)
+        if (encoding == teUTF8 || (encoding == teAnsi && IsAnsiAsIs(text))) return text;
     switch (encoding) {
         case teUTF8: return Traits::ToUTF8(text);
         case teUnicode: return BytesFromUTF16(Traits::ToUTF16(text), false);
@@ -423,7 +426,10 @@ void TStringsOf<Text>::SetCommaText(const TText& Value) {
 template <class Text>
 typename TStringsOf<Text>::TText TStringsOf<Text>::GetText() const {
     TText result;
-    for (Integer i = 0, count = GetCount(); i < count; ++i) result += GetStrings(i) + FLineBreak;
+    for (Integer i = 0, count = GetCount(); i < count; ++i) {
+        result += GetStrings(i);
+        result += FLineBreak;
+    }
     return result;
 }
 
@@ -474,8 +480,11 @@ void TStringsOf<Text>::LoadFromFile(const String& FileName) {
 
 template <class Text>
 void TStringsOf<Text>::SaveToStream(TStream* Stream) {
-    String bytes = FWriteBOM ? String(PreambleOf(FEncoding)) : String();
-    bytes += EncodeText(GetText(), FEncoding);
+    if (FWriteBOM) {
+        String preamble(PreambleOf(FEncoding));
+        Stream->WriteBuffer(preamble.data(), static_cast<NativeInt>(preamble.size()));
+    }
+    String bytes = EncodeText(GetText(), FEncoding);
     Stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
 }
 

@@ -189,6 +189,9 @@ void SetAnsiCodePage(const String& converterName);  // EConvertError for an unkn
 
 // True when every byte is below 0x80.
 bool IsAscii(std::string_view text);
+// True when UTF8ToAnsi(text) gives text unchanged (ASCII text, or well-formed text while the ANSI
+// code page is UTF-8), so that it can be used as it is.
+bool IsAnsiAsIs(std::string_view text);
 
 // ASCII letters without case.
 bool SameText(std::string_view a, std::string_view b);
@@ -199,6 +202,11 @@ int AnsiCompareText(std::string_view a, std::string_view b);
 int AnsiCompareStr(std::string_view a, std::string_view b);
 bool AnsiSameText(std::string_view a, std::string_view b);
 int WideCompareText(std::u16string_view a, std::u16string_view b);
+// A text's sort key under WideCompareText where one is cheap: for a text of ASCII letters and
+// digits (while the collator orders such texts plainly) its lower-case bytes, which compare as
+// WideCompareText compares the texts among all texts that have such a key. False, and Key
+// unchanged, for any other text.
+bool WideCompareTextFoldedKey(std::u16string_view Text, std::string& Key);
 int WideCompareStr(std::u16string_view a, std::u16string_view b);
 bool WideSameText(std::u16string_view a, std::u16string_view b);
 

@@ -284,6 +284,10 @@ String WideToUTF8(std::u16string_view text) {
     return result;
 }
 
+bool IsAnsiAsIs(std::string_view text) {
+    return IsAscii(text) || (AnsiCodePage().Converter == nullptr && IsValidUTF8(text));
+}
+
 AnsiString UTF8ToAnsi(std::string_view text) {
     UConverter* converter = AnsiCodePage().Converter.get();
     if (converter == nullptr) return AnsiString(ValidUTF8(text));
@@ -353,6 +357,17 @@ bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareTe
 int WideCompareText(std::u16string_view a, std::u16string_view b) {
     const int fast = FastCaseInsensitiveOrder(a, b);
     return fast != 2 ? fast : CollateWide(CaseInsensitiveCollator(), a, b);
+}
+bool WideCompareTextFoldedKey(std::u16string_view Text, std::string& Key) {
+    if (!CaseInsensitiveCollatorIsPlain()) return false;
+    std::string folded(Text.size(), '\0');
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const int c = FoldedAlnum(Text[i]);
+        if (c == 0) return false;
+        folded[i] = static_cast<char>(c);
+    }
+    Key = std::move(folded);
+    return true;
 }
 int WideCompareStr(std::u16string_view a, std::u16string_view b) { return CollateWide(CaseSensitiveCollator(), a, b); }
 bool WideSameText(std::u16string_view a, std::u16string_view b) { return WideCompareText(a, b) == 0; }

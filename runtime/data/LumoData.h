@@ -3,6 +3,7 @@
 // delete, compare); record buffers only cache field values as variants.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "lumo/platform/db/DataSet.h"
@@ -257,11 +258,50 @@ protected:
     void QuickSort(platform::Integer L, platform::Integer R);
 
 private:
+    // The answers of recent lookups by the object's address, so that reading a field finds its
+    // slot without a search; forgotten whenever the list is rebuilt.
+    struct TRecentLookup {
+        const platform::TObject* Object = nullptr;
+        platform::Integer Index = -1;
+    };
+    static std::size_t RecentSlot(const platform::TObject* AObject);
+
     std::vector<TLumoFieldItem> FList;
     platform::Integer FCount = 0;
+    mutable std::array<TRecentLookup, 16> FRecent{};
 };
 
 // ---- Index list --------------------------------------------------------------------------------
+
+// The index field values of every row, fetched once for a sort of the whole index list, each field
+// kept in the form that compares fastest to the sign CompareValues gives: whole numbers as Int64,
+// texts of ASCII letters and digits as their folded bytes, other texts as UTF-16, anything else as
+// the variant.
+class TLumoSortKeys {
+public:
+    // Fetches the keys where the dataset's order is that of its index field values: index fields
+    // and no OnCompareRecords handler. False, with nothing fetched, otherwise.
+    bool Fetch(TLumoCustomData* DataSet);
+    // CompareRecords of the two rows, descending fields and Reversed included.
+    platform::Integer Compare(platform::Integer Index1, platform::Integer Index2) const;
+
+private:
+    enum class TKeyKind { Integer, Folded, Text, Value };
+    struct TColumn {
+        TKeyKind Kind = TKeyKind::Value;
+        bool Descending = false;
+        std::vector<platform::Int64> Integers;
+        std::vector<std::string> Folded;
+        std::vector<platform::WideString> Texts;
+        std::vector<platform::Variant> Values;
+        void TakeSortForm();
+    };
+    platform::Integer CompareColumn(const TColumn& Column, platform::Integer Index1, platform::Integer Index2) const;
+
+    std::vector<TColumn> FColumns;
+    bool FReversed = false;
+    TLumoCustomData* FDataSet = nullptr;
+};
 
 // Storage record indexes in view order: slot p holds the source row shown at view position p. The
 // list keeps no values; every comparison asks the dataset.
@@ -304,6 +344,14 @@ protected:
     void QuickSort(platform::Integer L, platform::Integer R);
 
 private:
+    template <class TCompare>
+    void SortSlots(platform::Integer L, platform::Integer R, platform::Integer Depth, const TCompare& Compare);
+    template <class TCompare>
+    void HeapSort(platform::Integer L, platform::Integer R, const TCompare& Compare);
+    // The list's and the dataset's comparisons are this library's own: no override could order rows
+    // otherwise than their fetched keys do.
+    bool ComparesByKeys() const;
+
     platform::Integer FCount = 0;
     std::vector<platform::Integer> FList;
     TLumoCustomData* FDataSet = nullptr;
@@ -369,6 +417,10 @@ protected:
     virtual void CheckDataStored();
     virtual platform::Integer CompareRecords(platform::Integer Index1, platform::Integer Index2);
     virtual platform::Integer CompareValues(const platform::Variant& Value1, const platform::Variant& Value2);
+    // Whether this object's class is one of the library's own, whose comparisons are this unit's, so
+    // that a sort by index values may fetch each row's keys once. Each library class answers for
+    // its own class only: a descendant, which may override the comparisons, answers False.
+    virtual bool UsesLibraryComparisons() const;
     // The number of source rows; none while a parent or master has no current row.
     virtual platform::Integer CountRecords();
     virtual TLumoDataAssign* CreateDataAssign();
@@ -639,6 +691,7 @@ protected:
 
 private:
     friend class TLumoIndexList;
+    friend class TLumoSortKeys;
     friend class TLumoBlobStream;
     // A nested provider-bound dataset reads its instance through the parent's DoOnGetFieldData.
     friend class TLumoCustomDataSet;
@@ -658,6 +711,8 @@ private:
     platform::Variant& FieldSlot(platform::TRecordBuffer Buffer, platform::TField* Field);
     platform::Integer SlotCount() const;
     void ClearSlots(platform::TRecordBuffer Buffer, const platform::Variant& Value);
+    // The buffer becomes row Number of the view, with no value fetched yet: what every fetch does.
+    void StampRecord(platform::TRecordBuffer Buffer, platform::Integer Number);
     bool IsParentOrMasterWithoutRow();
     bool ReadField(platform::TField* Field, void* Buffer, platform::TValueBuffer* Bytes, bool NativeFormat);
     void WriteField(platform::TField* Field, const void* Buffer, const platform::TValueBuffer* Bytes,
@@ -670,6 +725,9 @@ private:
     void ResolveKeyFields(const platform::String& FieldNames, TLumoKeyFields& Keys);
     // The tested row's values of resolved key fields, shaped as GetFieldValue gives them.
     static platform::Variant KeyFieldValues(const TLumoKeyFields& Keys);
+    // Locate by one key field without the filter loop, where nothing but the key needs the rows.
+    bool ScansKeyValues();
+    bool ScanKeyValues();
     // Packet text and files.
     platform::String HeaderLine(platform::TList* Fields);
     platform::String RowLine(platform::TList* Fields);

@@ -153,15 +153,19 @@ TGetResult TLumoCustomData::InternalGetRecord(TRecordBuffer Buffer, TGetMode Get
         if (GetMode == gmPrior) --number;
         if (number < 0) return grBOF;
         if (number >= GetRecordCount()) return grEOF;
-        SetRecordNumber(static_cast<Integer>(number));
-        HeaderOf(Buffer) = TLumoRecordHeader{static_cast<Integer>(number), bfCurrent};
-        ClearSlots(Buffer, Variant());
-        GetCalcFields(Buffer);
+        StampRecord(Buffer, static_cast<Integer>(number));
         return grOK;
     } catch (...) {
         if (DoCheck) throw;
         return grError;
     }
+}
+
+void TLumoCustomData::StampRecord(TRecordBuffer Buffer, Integer Number) {
+    SetRecordNumber(Number);
+    HeaderOf(Buffer) = TLumoRecordHeader{Number, bfCurrent};
+    ClearSlots(Buffer, Variant());
+    GetCalcFields(Buffer);
 }
 
 void TLumoCustomData::InternalSetToRecord(TRecordBuffer Buffer) { SetRecordNumber(HeaderOf(Buffer).RecordNumber); }
@@ -287,7 +291,14 @@ void TLumoFieldList::Destroy() {
 // so the flag is tested before the call.
 Integer TLumoFieldList::IndexOfObject(TObject* AObject) const {
     if (!GetUpdated()) const_cast<TLumoFieldList*>(this)->Update();
-    return FindObject(AObject);
+    TRecentLookup& recent = FRecent[RecentSlot(AObject)];
+    if (recent.Object != AObject) recent = {AObject, FindObject(AObject)};
+    return recent.Index;
+}
+
+std::size_t TLumoFieldList::RecentSlot(const TObject* AObject) {
+    auto address = reinterpret_cast<std::uintptr_t>(AObject);
+    return ((address >> 4) ^ (address >> 9)) % std::tuple_size_v<decltype(FRecent)>;
 }
 
 Integer TLumoFieldList::FindObject(TObject* AObject) const {
@@ -309,6 +320,7 @@ Integer TLumoFieldList::FindObject(TObject* AObject) const {
 void TLumoFieldList::UpdateList() {
     inherited::UpdateList();
     FCount = TStringList::GetCount();  // the list is being rebuilt: no second rebuild
+    FRecent.fill({});
     FList.clear();
     FList.reserve(static_cast<std::size_t>(FCount));
     for (Integer i = 0; i < FCount; ++i) FList.push_back(TLumoFieldItem{IdentityOf(GetObjects(i)), i});

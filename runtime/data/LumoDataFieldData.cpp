@@ -108,10 +108,28 @@ T Take(const void* Source) {
 
 // The first Limit characters of Text, then a zero character.
 template <class C>
-void PutText(void* Dest, const std::basic_string<C>& Text, std::size_t Limit) {
+void PutText(void* Dest, std::basic_string_view<C> Text, std::size_t Limit) {
     std::size_t count = std::min(Text.size(), Limit);
     std::memcpy(Dest, Text.data(), count * sizeof(C));
     Put(static_cast<C*>(Dest) + count, C{0});
+}
+
+// A string variant's text goes into an ANSI buffer from where the variant keeps it when it needs no
+// conversion; other values through their ANSI text.
+void PutAnsiText(void* Dest, const Variant& Value, std::size_t Limit) {
+    if (const AnsiString* ansi = Value.StringValue<AnsiString>())
+        PutText<char>(Dest, ansi->Bytes(), Limit);
+    else if (const String* text = Value.StringValue<String>(); text != nullptr && IsAnsiAsIs(*text))
+        PutText<char>(Dest, *text, Limit);
+    else
+        PutText<char>(Dest, Value.AsAnsiString().Bytes(), Limit);
+}
+
+void PutWideText(void* Dest, const Variant& Value, std::size_t Limit) {
+    if (const WideString* text = Value.StringValue<WideString>())
+        PutText<Char>(Dest, *text, Limit);
+    else
+        PutText<Char>(Dest, Value.AsWideString(), Limit);
 }
 
 // The characters up to the first zero character within Capacity characters.
@@ -173,8 +191,8 @@ void WriteFieldBuffer(TDataSet* DataSet, TField* Field, const Variant& Value, vo
     void* dest = Reserve(Buffer, Bytes, LayoutSize(Field, layout, NativeFormat));
     auto size = static_cast<std::size_t>(Field->GetSize());
     switch (layout) {
-        case TBufferLayout::AnsiText: PutText(dest, Value.AsAnsiString().Bytes(), size); break;
-        case TBufferLayout::WideText: PutText(dest, Value.AsWideString(), size); break;
+        case TBufferLayout::AnsiText: PutAnsiText(dest, Value, size); break;
+        case TBufferLayout::WideText: PutWideText(dest, Value, size); break;
         case TBufferLayout::Int8: Put(dest, static_cast<ShortInt>(Value.AsInteger())); break;
         case TBufferLayout::UInt8: Put(dest, static_cast<Byte>(Value.AsInteger())); break;
         case TBufferLayout::Int16: Put(dest, static_cast<SmallInt>(Value.AsInteger())); break;

@@ -1,8 +1,10 @@
 // The sort index: a permutation of storage record indexes kept in the dataset's order.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "lumo/runtime/data/LumoData.h"
 
@@ -83,13 +85,32 @@ Integer TLumoIndexList::IndexOf(Integer Index) const {
     return static_cast<Integer>(std::find(FList.begin(), end, Index) - FList.begin());
 }
 
-// Partition exchange with the middle slot's row as pivot; the left part by recursion, the right
-// part by the loop. The bounds on the scans only matter for a comparison that contradicts itself
-// (a handler's), which could otherwise walk the scans off the list.
+namespace {
+
+Integer SortDepth(Integer L, Integer R) { return 4 * (std::bit_width(static_cast<std::uint32_t>(R - L + 1)) - 1); }
+
+}  // namespace
+
+// Partition exchange with the middle slot's row as pivot. The bounds on the scans only matter for a
+// comparison that contradicts itself (a handler's), which could otherwise walk the scans off the list.
 void TLumoIndexList::QuickSort(Integer L, Integer R) {
-    Integer i;
-    do {
-        i = L;
+    if (L < R) SortSlots(L, R, SortDepth(L, R), [this](Integer Index1, Integer Index2) { return Compare(Index1, Index2); });
+}
+
+// The smaller part by recursion and the larger by the loop keep the stack O(log n) deep; a range
+// still unsorted after Depth partitions (a key order that defeats the middle pivot) is finished by
+// heap sort, so no order of keys costs more than O(n log n) comparisons. Above that depth the
+// slots end exactly where the plain partition exchange puts them, equal keys included. The depth
+// is 4 log2(n), not the usual 2 log2(n): random keys often partition deeper than 2 log2(n) with the
+// middle pivot (about 2.5 to 3 log2(n)), and a range cut off there would reorder equal keys.
+template <class TCompare>
+void TLumoIndexList::SortSlots(Integer L, Integer R, Integer Depth, const TCompare& Compare) {
+    while (L < R) {
+        if (Depth-- == 0) {
+            HeapSort(L, R, Compare);
+            return;
+        }
+        Integer i = L;
         Integer j = R;
         const Integer pivot = FList[L + (R - L) / 2];
         do {
@@ -101,18 +122,54 @@ void TLumoIndexList::QuickSort(Integer L, Integer R) {
                 --j;
             }
         } while (i <= j);
-        if (L < j) QuickSort(L, j);
-        L = i;
-    } while (i < R);
+        if (j - L < R - i) {
+            if (L < j) SortSlots(L, j, Depth, Compare);
+            L = i;
+        } else {
+            if (i < R) SortSlots(i, R, Depth, Compare);
+            R = j;
+        }
+    }
 }
 
+template <class TCompare>
+void TLumoIndexList::HeapSort(Integer L, Integer R, const TCompare& Compare) {
+    const Integer count = R - L + 1;
+    auto slot = [this, L](Integer Node) -> Integer& { return FList[L + Node]; };
+    auto siftDown = [&](Integer Node, Integer End) {
+        for (Integer child = 2 * Node + 1; child < End; Node = child, child = 2 * Node + 1) {
+            if (child + 1 < End && Compare(slot(child), slot(child + 1)) < 0) ++child;
+            if (Compare(slot(Node), slot(child)) >= 0) return;
+            std::swap(slot(Node), slot(child));
+        }
+    };
+    for (Integer node = count / 2 - 1; node >= 0; --node) siftDown(node, count);
+    for (Integer end = count - 1; end > 0; --end) {
+        std::swap(slot(0), slot(end));
+        siftDown(0, end);
+    }
+}
+
+bool TLumoIndexList::ComparesByKeys() const {
+    return typeid(*this) == typeid(TLumoIndexList) && FDataSet->UsesLibraryComparisons();
+}
+
+// A sort of the whole list by the library's own comparisons fetches each row's keys once
+// (decorate, sort, undecorate) instead of two rows' values for every comparison; the slots end
+// where the comparisons of CompareRecords would put them.
 void TLumoIndexList::Update() {
     Integer count = GetRecordCount();
     if (count != FCount) {
         SetCount(count);
         for (Integer i = 0; i < FCount; ++i) FList[i] = i;
     }
-    if (FCount > 1) QuickSort(0, FCount - 1);
+    if (FCount <= 1) return;
+    TLumoSortKeys keys;
+    if (ComparesByKeys() && keys.Fetch(FDataSet))
+        SortSlots(0, FCount - 1, SortDepth(0, FCount - 1),
+                  [&keys](Integer Index1, Integer Index2) { return keys.Compare(Index1, Index2); });
+    else
+        QuickSort(0, FCount - 1);
 }
 
 void TLumoIndexList::Insert(Integer Index) {

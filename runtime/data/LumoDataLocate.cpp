@@ -1,5 +1,7 @@
 // Row tests and searches: the Filtered switch, the find operations, and Locate and Lookup, which run
 // the ordinary record fetch with the locate filter step switched on.
+#include <typeinfo>
+
 #include "lumo/runtime/data/LumoData.h"
 
 namespace lumo {
@@ -127,13 +129,56 @@ bool TLumoCustomData::LocateRecord(const String& KeyFields, const Variant& KeyVa
         ResolveKeyFields(FLocateFields, FLocateKeyFields);
         FLocateFilter = true;
         SetRecordNumber(-1);
-        found = GetRecord(TempBuffer(), gmNext, false) == grOK;
+        found = ScansKeyValues() ? ScanKeyValues() : GetRecord(TempBuffer(), gmNext, false) == grOK;
     } catch (...) {
         found = false;
     }
     FLocateFilter = false;
     FLocateKeyFields.Fields.clear();
     return found;
+}
+
+// ---- The scan of one key field ---------------------------------------------------------------------
+
+// The filter loop without a record per row: one key field of this dataset's data, no filter of the
+// application or of a master, no calculated field, and exact matching.
+bool TLumoCustomData::ScansKeyValues() {
+    if (FLocateKeyFields.IsArray || FLocateKeyFields.Fields.size() != 1 || !FLocateOptions.Empty()) return false;
+    TField* field = FLocateKeyFields.Fields.front();
+    if (field->GetFieldNo() <= 0 || field->GetFieldKind() != fkData) return false;
+    if ((GetFiltered() && OnFilterRecord.Assigned()) || FDetailFilter) return false;
+    return GetCalcFieldsSize() == 0 && !GetInternalCalcFields() && !IsParentOrMasterWithoutRow();
+}
+
+// Each row is fetched into the temporary buffer as the filter loop fetches it, and its key value as
+// a field read fetches it; only a value that the field might convert is read through the field.
+// The found row's record is left in the buffer with its key cached, as the filter loop leaves it.
+bool TLumoCustomData::ScanKeyValues() {
+    TRecordBuffer buffer = TempBuffer();
+    TField* field = FLocateKeyFields.Fields.front();
+    // A whole number in a plain integer field, and null, are the field's value as fetched.
+    const bool integerField = field->GetDataType() == ftInteger && typeid(*field) == typeid(TIntegerField);
+    const bool integerKey = FLocateValues.VType() == varInteger;
+    const Integer key = integerKey ? FLocateValues.AsInteger() : 0;
+    FFilterBuffer = buffer;
+    TDataSetState saved = SetTempState(dsFilter);
+    TFinally restore([&] { RestoreState(saved); });
+    try {
+        for (Integer number = 0, count = GetRecordCount(); number < count; ++number) {
+            StampRecord(buffer, number);
+            Variant value = Null();
+            DoOnGetFieldData(GetIndex(buffer), field, value);
+            const bool integer = integerField && value.VType() == varInteger;
+            const bool asFetched = integer || value.VType() == varNull;
+            if (asFetched && !(integer && integerKey ? value.AsInteger() == key : SameVarValues(value, FLocateValues)))
+                continue;
+            FieldSlot(buffer, field) = std::move(value);
+            if (asFetched || SameVarValues(KeyFieldValues(FLocateKeyFields), FLocateValues)) return true;
+        }
+    } catch (...) {
+        DoHandleException(this);
+    }
+    return false;
 }
 
 bool TLumoCustomData::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {

@@ -207,35 +207,37 @@ bool IsClosed(std::string_view Value, std::string_view Quote) {
 
 // The text between the enclosing quotes, doubled quotes made single, anything after the closing
 // quote dropped; a value that never closes keeps its text.
-String Dequoted(const String& Value, std::string_view Quote) {
+String Dequoted(std::string_view Value, std::string_view Quote) {
     String text;
     for (std::size_t i = Quote.size(); i < Value.size();) {
         std::size_t next = Value.find(Quote, i);
         if (next == String::npos) break;
-        text.append(Value, i, next - i);
+        text.append(Value.substr(i, next - i));
         if (Value.compare(next + Quote.size(), Quote.size(), Quote) != 0) return text;
         text += Quote;
         i = next + 2 * Quote.size();
     }
-    return Value;
+    return String(Value);
 }
 
 }  // namespace
 
+// The value is the front of the line up to a delimiter, extended over further delimiters while it
+// is an open quoted text; the line loses it at once, so that a long line reads in linear time.
 String TLumoCustomData::GetLoadFieldText(String& Line) {
     const String& delimiter = FDataPacket->GetDelimiterText();
     const String& quote = FDataPacket->GetQuoteText();
-    String value;
-    while (true) {
-        std::size_t end = Line.find(delimiter);
-        if (value.empty())
-            value.assign(Line, 0, end);
-        else
-            value.append(delimiter).append(Line, 0, end);
-        Line.erase(0, end == String::npos ? String::npos : end + delimiter.size());
-        if (value.empty() || !value.starts_with(quote) || IsClosed(value, quote) || Line.empty()) break;
-    }
-    return value.size() > quote.size() && value.starts_with(quote) ? Dequoted(value, quote) : value;
+    std::string_view line = Line;
+    std::string_view value;
+    std::size_t rest = 0;  // where the line goes on after the value and its delimiter
+    do {
+        std::size_t end = std::min(line.find(delimiter, rest), line.size());
+        value = line.substr(0, end);
+        rest = std::min(end + delimiter.size(), line.size());
+    } while (!value.empty() && value.starts_with(quote) && !IsClosed(value, quote) && rest < line.size());
+    String result = value.size() > quote.size() && value.starts_with(quote) ? Dequoted(value, quote) : String(value);
+    Line.erase(0, rest);
+    return result;
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Sort order: the index fields resolved from IndexFieldNames, the Sorted and Reversed switches, and
 // the comparison of source rows that the index list sorts by.
+#include <algorithm>
 #include <climits>
+#include <typeinfo>
 
 #include "lumo/platform/rtl/Lists.h"
 #include "lumo/runtime/data/LumoData.h"
@@ -210,6 +212,93 @@ Integer TLumoCustomData::CompareRecords(Integer Index1, Integer Index2) {
             result = CompareValues(value1, value2);
             if (GetIndexDescField(i)) result = Negate(result);
         }
+    }
+    return FReversed ? Negate(result) : result;
+}
+
+bool TLumoCustomData::UsesLibraryComparisons() const {
+    return typeid(*this) == typeid(TLumoCustomData) || typeid(*this) == typeid(TLumoData);
+}
+
+// ---- Keys of a sort of the whole list -------------------------------------------------------------
+
+// One variable per row, reused from field to field as CompareRecords reuses its two.
+bool TLumoSortKeys::Fetch(TLumoCustomData* DataSet) {
+    const Integer fields = DataSet->GetIndexFieldCount();
+    if (fields == 0 || DataSet->FOnCompareRecords.Assigned()) return false;
+    const Integer rows = DataSet->GetRecordCount();
+    FDataSet = DataSet;
+    FReversed = DataSet->FReversed;
+    FColumns.assign(static_cast<std::size_t>(fields), TColumn{});
+    for (TColumn& column : FColumns) column.Values.reserve(static_cast<std::size_t>(rows));
+    {
+        DataSet->FIndexFieldState = true;
+        TFinally state([DataSet] { DataSet->FIndexFieldState = false; });
+        for (Integer row = 0; row < rows; ++row) {
+            Variant value;
+            for (Integer i = 0; i < fields; ++i) {
+                DataSet->DoOnGetFieldData(row, DataSet->GetIndexField(i), value);
+                FColumns[static_cast<std::size_t>(i)].Values.push_back(value);
+            }
+        }
+    }
+    for (Integer i = 0; i < fields; ++i) {
+        FColumns[static_cast<std::size_t>(i)].Descending = DataSet->GetIndexDescField(i);
+        FColumns[static_cast<std::size_t>(i)].TakeSortForm();
+    }
+    return true;
+}
+
+// A column of whole numbers compares them as CompareValues does; a column of texts compares them
+// with WideCompareText, by their folded bytes where every text has them. Nulls and mixed columns
+// keep their variants.
+void TLumoSortKeys::TColumn::TakeSortForm() {
+    if (std::all_of(Values.begin(), Values.end(), IsInt64Variant)) {
+        Kind = TKeyKind::Integer;
+        Integers.reserve(Values.size());
+        for (const Variant& value : Values) Integers.push_back(value.AsInt64());
+    } else if (std::all_of(Values.begin(), Values.end(), [](const Variant& Value) { return VarIsStr(Value); })) {
+        Kind = TKeyKind::Folded;
+        Texts.reserve(Values.size());
+        for (const Variant& value : Values) Texts.emplace_back(TSortText(value).View());
+        Folded.resize(Texts.size());
+        for (std::size_t i = 0; i < Texts.size() && Kind == TKeyKind::Folded; ++i)
+            if (!WideCompareTextFoldedKey(Texts[i], Folded[i])) Kind = TKeyKind::Text;
+        if (Kind == TKeyKind::Folded)
+            Texts.clear();
+        else
+            Folded.clear();
+    } else {
+        return;
+    }
+    Values.clear();
+    Values.shrink_to_fit();
+}
+
+Integer TLumoSortKeys::CompareColumn(const TColumn& Column, Integer Index1, Integer Index2) const {
+    auto row1 = static_cast<std::size_t>(Index1);
+    auto row2 = static_cast<std::size_t>(Index2);
+    switch (Column.Kind) {
+        case TKeyKind::Integer: {
+            Int64 a = Column.Integers[row1];
+            Int64 b = Column.Integers[row2];
+            return (a > b) - (a < b);
+        }
+        case TKeyKind::Folded: {
+            int order = Column.Folded[row1].compare(Column.Folded[row2]);
+            return (order > 0) - (order < 0);
+        }
+        case TKeyKind::Text: return WideCompareText(Column.Texts[row1], Column.Texts[row2]);
+        default: return FDataSet->TLumoCustomData::CompareValues(Column.Values[row1], Column.Values[row2]);
+    }
+}
+
+Integer TLumoSortKeys::Compare(Integer Index1, Integer Index2) const {
+    if (Index1 == Index2) return 0;
+    Integer result = 0;
+    for (auto column = FColumns.begin(); column != FColumns.end() && result == 0; ++column) {
+        result = CompareColumn(*column, Index1, Index2);
+        if (column->Descending) result = Negate(result);
     }
     return FReversed ? Negate(result) : result;
 }

@@ -693,6 +693,7 @@ protected:
     void DoOnInsertRecord(platform::Integer Index) override;
     void DoOnSetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Data) override;
     void RefreshDataSetField() override;
+    bool UsesLibraryComparisons() const override;
 
 private:
     bool IsDestroying() const { return GetComponentState().Contains(platform::csDestroying); }

@@ -3,6 +3,8 @@
 // nested datasets over the objects of a parent's rows.
 #include "lumo/runtime/list/LumoList.h"
 
+#include <typeinfo>
+
 using namespace platform;
 
 namespace lumo {
@@ -243,6 +245,10 @@ void TLumoCustomDataSet::SetDataSetField(TDataSetField* Value) {
     if (!removed) return;
     FieldDefsChanged();
     UpdateInstance();
+}
+
+bool TLumoCustomDataSet::UsesLibraryComparisons() const {
+    return typeid(*this) == typeid(TLumoCustomDataSet) || typeid(*this) == typeid(TLumoDataSet);
 }
 
 }  // namespace lumo

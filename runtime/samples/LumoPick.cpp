@@ -2,6 +2,8 @@
 // text, their field definitions and their published properties.
 #include "lumo/runtime/samples/LumoPick.h"
 
+#include <typeinfo>
+
 #include "lumo/platform/rtl/Components.h"
 
 using namespace platform;
@@ -199,6 +201,10 @@ void InitializeLumoPickUnit() {
     PublishPickListProperties();
     PublishPickTextProperties();
     RegisterClasses({TLumoPickList::ClassInfo(), TLumoPickText::ClassInfo()});
+}
+
+bool TLumoPickList::UsesLibraryComparisons() const {
+    return typeid(*this) == typeid(TLumoPickList) || typeid(*this) == typeid(TLumoPickText);
 }
 
 }  // namespace lumo

@@ -56,6 +56,7 @@ protected:
     void DoOnSetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Data) override;
     // A string definition named ListFieldName of ListFieldSize characters.
     virtual void InitFieldDefsFromList();
+    bool UsesLibraryComparisons() const override;
 
     // Frees the internal list, or forgets an assigned one; no list is held afterwards.
     void FreeListInstance();

@@ -1,13 +1,16 @@
-// The Qt peer of LumoDataSetBench's scroll: objects with four Q_PROPERTYs shown through a
-// QAbstractTableModel that reads each cell through data(), the way a C++ program shows its own
-// objects in a table. Prints "Baseline/DataSetScrollRead/<count>/QtModel <nanoseconds>".
+// The Qt peer of LumoDataSetBench's scroll: objects with the four properties of the benchmark rows
+// (bench/BenchRows.h) shown through a QAbstractTableModel that reads each cell through data(), the
+// way a C++ program shows its own objects in a table. Usage: QtModelPeer ROWS...; prints
+// "DataSetScrollRead/<rows>/QtModel <nanoseconds>", one wall-clock run of each.
 #include <QAbstractTableModel>
-#include <QDateTime>
+#include <QDate>
 #include <QMetaProperty>
 #include <QObject>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -17,7 +20,7 @@ class Item : public QObject {
     Q_PROPERTY(int id READ id WRITE setId)
     Q_PROPERTY(QString name READ name WRITE setName)
     Q_PROPERTY(double amount READ amount WRITE setAmount)
-    Q_PROPERTY(QDateTime day READ day WRITE setDay)
+    Q_PROPERTY(QDate birthDate READ birthDate WRITE setBirthDate)
 public:
     int id() const { return m_id; }
     void setId(int v) { m_id = v; }
@@ -25,14 +28,14 @@ public:
     void setName(const QString& v) { m_name = v; }
     double amount() const { return m_amount; }
     void setAmount(double v) { m_amount = v; }
-    QDateTime day() const { return m_day; }
-    void setDay(const QDateTime& v) { m_day = v; }
+    QDate birthDate() const { return m_birthDate; }
+    void setBirthDate(const QDate& v) { m_birthDate = v; }
 
 private:
     int m_id = 0;
     QString m_name;
     double m_amount = 0;
-    QDateTime m_day;
+    QDate m_birthDate;
 };
 
 // One row per object, one column per property, read through the object's meta-object.
@@ -40,7 +43,7 @@ class ItemModel : public QAbstractTableModel {
 public:
     explicit ItemModel(const std::vector<std::unique_ptr<Item>>& items) : m_items(items) {
         const QMetaObject* meta = &Item::staticMetaObject;
-        for (const char* name : {"id", "name", "amount", "day"})
+        for (const char* name : {"id", "name", "amount", "birthDate"})
             m_columns.push_back(meta->property(meta->indexOfProperty(name)));
     }
     int rowCount(const QModelIndex& = QModelIndex()) const override { return static_cast<int>(m_items.size()); }
@@ -55,34 +58,46 @@ private:
     std::vector<QMetaProperty> m_columns;
 };
 
-int main() {
-    for (int count : {100000, 1000000}) {
+// The keys 0..Count-1 in the benchmark's shuffled order.
+std::vector<int> ShuffledKeys(int Count) {
+    std::vector<int> keys(static_cast<std::size_t>(Count));
+    for (int i = 0; i < Count; ++i) keys[static_cast<std::size_t>(i)] = i;
+    std::uint64_t seed = 88172645463325252ull;
+    for (int i = Count - 1; i >= 1; --i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        std::swap(keys[static_cast<std::size_t>(i)], keys[seed % static_cast<std::uint64_t>(i + 1)]);
+    }
+    return keys;
+}
+
+int main(int argc, char** argv) {
+    for (int a = 1; a < argc; ++a) {
+        const int count = std::atoi(argv[a]);
         std::vector<std::unique_ptr<Item>> items;
-        QDateTime base(QDate(2023, 3, 15), QTime(0, 0), Qt::UTC);  // no time-zone work in the loop
-        for (int i = 0; i < count; ++i) {
+        const QDate firstDay(1950, 1, 1);
+        for (int key : ShuffledKeys(count)) {
             auto item = std::make_unique<Item>();
-            item->setId(i);
-            item->setName(QStringLiteral("Name %1").arg(i));
-            item->setAmount(i * 0.5);
-            item->setDay(base.addDays(i % 1000));
+            item->setId(key);
+            item->setName(QStringLiteral("Name%1").arg(key));
+            item->setAmount((key % 100000) / 100.0);
+            item->setBirthDate(firstDay.addDays(key % 20000));
             items.push_back(std::move(item));
         }
         ItemModel model(items);
-        double best = 1e300;
-        for (int run = 0; run < 5; ++run) {
-            auto start = std::chrono::steady_clock::now();
-            double sum = 0;
-            for (int row = 0; row < model.rowCount(); ++row) {
-                sum += model.data(model.index(row, 0), Qt::DisplayRole).toInt();
-                sum += model.data(model.index(row, 1), Qt::DisplayRole).toString().size();
-                sum += model.data(model.index(row, 2), Qt::DisplayRole).toDouble();
-                sum += static_cast<double>(model.data(model.index(row, 3), Qt::DisplayRole).toDateTime().toSecsSinceEpoch());
-            }
-            auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-            if (sum == -1) std::puts("");
-            best = std::min(best, ns);
+        auto start = std::chrono::steady_clock::now();
+        double sum = 0;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            sum += model.data(model.index(row, 0), Qt::DisplayRole).toInt();
+            sum += static_cast<double>(model.data(model.index(row, 1), Qt::DisplayRole).toString().size());
+            sum += model.data(model.index(row, 2), Qt::DisplayRole).toDouble();
+            sum += static_cast<double>(model.data(model.index(row, 3), Qt::DisplayRole).toDate().toJulianDay());
         }
-        std::printf("Baseline/DataSetScrollRead/%d/QtModel %.0f\n", count, best);
+        auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        if (sum == -1) std::puts("");
+        std::printf("DataSetScrollRead/%d/QtModel %.0f\n", count, ns);
+        std::fflush(stdout);
     }
 }
 

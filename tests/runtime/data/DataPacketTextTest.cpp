@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "lumo/platform/db/DBConsts.h"
 #include "lumo/platform/rtl/Lists.h"
@@ -73,6 +77,48 @@ protected:
 };
 
 using Lines = std::vector<String>;
+
+// Counts the instructions this thread runs in user space, where the machine has the hardware
+// counter for it: a measure of work that the load of other processes does not change.
+class TInstructionCounter {
+public:
+    TInstructionCounter() {
+        perf_event_attr attributes{};
+        attributes.type = PERF_TYPE_HARDWARE;
+        attributes.size = sizeof attributes;
+        attributes.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attributes.disabled = 1;
+        attributes.exclude_kernel = 1;
+        attributes.exclude_hv = 1;
+        FHandle = static_cast<int>(syscall(SYS_perf_event_open, &attributes, 0, -1, -1, 0));
+    }
+    ~TInstructionCounter() {
+        if (FHandle >= 0) close(FHandle);
+    }
+    TInstructionCounter(const TInstructionCounter&) = delete;
+    TInstructionCounter& operator=(const TInstructionCounter&) = delete;
+
+    bool Available() const { return FHandle >= 0; }
+
+    template <class F>
+    long long Count(F&& Work) {
+        ioctl(FHandle, PERF_EVENT_IOC_RESET, 0);
+        ioctl(FHandle, PERF_EVENT_IOC_ENABLE, 0);
+        Work();
+        ioctl(FHandle, PERF_EVENT_IOC_DISABLE, 0);
+        long long count = 0;
+        return read(FHandle, &count, sizeof count) == sizeof count ? count : -1;
+    }
+
+private:
+    int FHandle = -1;
+};
+
+String Repeated(const String& Text, std::size_t Times) {
+    String result;
+    for (std::size_t i = 0; i < Times; ++i) result += Text;
+    return result;
+}
 
 }  // namespace
 
@@ -202,6 +248,33 @@ TEST_F(DataPacketText, ReadingFollowsTheRunOfQuotesAtTheEnd) {
         EXPECT_EQ(FData->GetLoadFieldText(line), c.Value);
         EXPECT_EQ(line, c.Rest);
     }
+}
+
+TEST_F(DataPacketText, AQuotedValueOverManyDelimitersReadsWhole) {
+    FData->Open();
+    String open = "\"" + Repeated("ab,", 50000) + "ab";
+    String line = open;
+    EXPECT_EQ(FData->GetLoadFieldText(line), open);  // never closed: the rest of the line as it is
+    EXPECT_EQ(line, "");
+
+    line = "\"" + Repeated("ab,", 50000) + "\",next,last";
+    EXPECT_EQ(FData->GetLoadFieldText(line), Repeated("ab,", 50000));
+    EXPECT_EQ(line, "next,last");
+}
+
+// Four times the line costs about four times the work; a reader that moves the rest of the line at
+// every delimiter costs sixteen times as much.
+TEST_F(DataPacketText, ReadingALineCostsWorkInProportionToItsLength) {
+    TInstructionCounter counter;
+    if (!counter.Available()) GTEST_SKIP() << "no hardware instruction counter on this machine";
+    FData->Open();
+    auto cost = [&](std::size_t Pieces) {
+        String line = "\"" + Repeated("ab,", Pieces);
+        return counter.Count([&] { FData->GetLoadFieldText(line); });
+    };
+    long long shortLine = cost(20000);
+    long long longLine = cost(80000);
+    EXPECT_LT(longLine, 8 * shortLine) << shortLine << " instructions, then " << longLine;
 }
 
 TEST_F(DataPacketText, HeaderNamesChooseTheFieldOfEachColumn) {

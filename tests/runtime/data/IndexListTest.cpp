@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -19,19 +20,42 @@ public:
     int Comparisons = 0;
     int FailAfter = -1;  // raise at that comparison
     bool Chaotic = false;  // answers that contradict each other
+    bool Adversary = false;  // keys chosen while sorting, always the worst for the sort
     std::mt19937 Random{7};
 
     void SetKeys(std::vector<int> keys) {
         Keys = std::move(keys);
         SetRecordCount(static_cast<Integer>(Keys.size()));
     }
+    void SetAdversary(int Count) {
+        Adversary = true;
+        Fixed = 0;
+        SetKeys(std::vector<int>(static_cast<std::size_t>(Count), Count));
+    }
 
 protected:
     Integer CompareRecords(Integer Index1, Integer Index2) override {
         if (++Comparisons == FailAfter) throw EConvertError("comparison failed");
         if (Chaotic) return static_cast<Integer>(Random() % 3) - 1;
+        if (Adversary) FixKeysAgainstTheSort(Index1, Index2);
         return (Keys[Index1] > Keys[Index2]) - (Keys[Index1] < Keys[Index2]);
     }
+
+private:
+    // McIlroy's adversary: every key starts unknown ("gas", above every known key); comparing two
+    // unknown keys fixes one of them as the next smallest, preferring the row that was compared
+    // last (the pivot's likely partner), which drives any quicksort towards its worst case. The
+    // answers stay consistent with the keys that are finally fixed.
+    void FixKeysAgainstTheSort(Integer Index1, Integer Index2) {
+        const int gas = static_cast<int>(Keys.size());
+        if (Keys[Index1] == gas && Keys[Index2] == gas) Keys[Index1 == Candidate ? Index1 : Index2] = Fixed++;
+        if (Keys[Index1] == gas)
+            Candidate = Index1;
+        else if (Keys[Index2] == gas)
+            Candidate = Index2;
+    }
+    int Fixed = 0;
+    Integer Candidate = -1;
 };
 
 class TOpenIndexList : public TLumoIndexList {
@@ -181,6 +205,56 @@ TEST_F(IndexListTest, AFailingComparisonLeavesAPermutation) {
     data->FailAfter = 1;
     EXPECT_THROW(Append(5), EConvertError);
     EXPECT_EQ(list->GetCount(), 200);
+}
+
+// The partition exchange as the sort order is defined, whose placing of equal keys users see.
+std::vector<int> PartitionExchangeOrder(const std::vector<int>& Keys) {
+    std::vector<int> slots(Keys.size());
+    std::iota(slots.begin(), slots.end(), 0);
+    auto compare = [&](int a, int b) { return a == b ? 0 : (Keys[a] > Keys[b]) - (Keys[a] < Keys[b]); };
+    auto sort = [&](auto& self, int L, int R) -> void {
+        int i;
+        do {
+            i = L;
+            int j = R;
+            const int pivot = slots[L + (R - L) / 2];
+            do {
+                while (compare(slots[i], pivot) < 0) ++i;
+                while (compare(slots[j], pivot) > 0) --j;
+                if (i <= j) std::swap(slots[i++], slots[j--]);
+            } while (i <= j);
+            if (L < j) self(self, L, j);
+            L = i;
+        } while (i < R);
+    };
+    if (slots.size() > 1) sort(sort, 0, static_cast<int>(slots.size()) - 1);
+    return slots;
+}
+
+TEST_F(IndexListTest, EqualKeysEndWhereThePartitionExchangePutsThem) {
+    std::mt19937 random(11);
+    for (int n : {2, 7, 200, 5000}) {
+        for (int distinct : {2, n / 3 + 1, 1 << 30}) {
+            std::vector<int> keys(static_cast<std::size_t>(n));
+            for (int& key : keys) key = static_cast<int>(random() % static_cast<unsigned>(distinct));
+            Sort({});  // from storage order, not from the last case's permutation
+            EXPECT_EQ(Sort(keys), PartitionExchangeOrder(keys)) << n << " rows, " << distinct << " keys";
+        }
+    }
+}
+
+TEST_F(IndexListTest, NoKeyOrderMakesTheSortQuadratic) {
+    for (int n : {1000, 20000}) {
+        data->Comparisons = 0;
+        data->SetAdversary(n);
+        list->Update();
+        double log2n = std::log2(n);
+        EXPECT_LT(data->Comparisons, 8 * n * log2n) << n << " rows";  // quadratic: about n * n / 2
+        std::vector<int> slots = Slots(list);
+        EXPECT_TRUE(std::is_sorted(slots.begin(), slots.end(), [&](int a, int b) { return data->Keys[a] < data->Keys[b]; }))
+            << n << " rows";
+        EXPECT_TRUE(IsPermutation(list));
+    }
 }
 
 TEST_F(IndexListTest, ContradictoryComparisonsStayInsideTheList) {

@@ -138,6 +138,39 @@ TEST_F(LumoDataLocateTest, FindFirstOnAnEmptyDatasetFindsNothing) {
     EXPECT_FALSE(FData->Locate("Id", 1, kNone));
 }
 
+// A locate by one key field reads only the key of each row; the rows it reads, the values it
+// compares (as the field gives them) and the row it finds are those of the filter loop, which a
+// filter that accepts every row brings back.
+TEST_F(LumoDataLocateTest, ALocateByOneKeyFieldFindsWhatTheFilterLoopFinds) {
+    FSource.Rows.clear();
+    const Variant ids[] = {7, 2.0, "3", Null(), Variant(Int64{5}), 4, 3};
+    for (const Variant& id : ids) FSource.AddRow({id, "n", "c"});
+    auto acceptAll = [](TDataSet*, bool& Accept) { Accept = true; };
+    const Variant keys[] = {3, 2, "4", 5, 2.5, 9, Null()};
+    for (const char* order : {"", "Id DESC"}) {
+        for (const Variant& key : keys) {
+            struct TOutcome { bool Found; Integer Row; Integer Gets; };
+            auto locate = [&](bool filtered) {
+                FData->Close();
+                FData->OnFilterRecord = filtered ? TFilterRecordEvent(HandlerOf(acceptAll)) : TFilterRecordEvent();
+                FData->SetFiltered(filtered);
+                FData->Open();
+                FData->SetIndexFieldNames(order);
+                FData->Last();
+                FSource.Gets = 0;
+                bool found = FData->Locate("Id", key, kNone);
+                return TOutcome{found, FData->GetRecordIndex(), FSource.Gets};
+            };
+            TOutcome scanned = locate(false);
+            TOutcome filtered = locate(true);
+            SCOPED_TRACE(String(order) + " key " + VarToStr(key));
+            EXPECT_EQ(scanned.Found, filtered.Found);
+            EXPECT_EQ(scanned.Row, filtered.Row);
+            EXPECT_EQ(scanned.Gets, filtered.Gets);
+        }
+    }
+}
+
 // ---- Bad input ----
 
 TEST_F(LumoDataLocateTest, ErrorsDuringTheScanReachTheHookAndTheSearchFindsNothing) {
@@ -148,10 +181,19 @@ TEST_F(LumoDataLocateTest, ErrorsDuringTheScanReachTheHookAndTheSearchFindsNothi
     EXPECT_NE(THookScope::Message.find("Nope"), String::npos);
     EXPECT_TRUE(VarIsNull(FData->Lookup("Nope", 1, "Id")));
     EXPECT_EQ(THookScope::Calls, 2);
+    auto failAtThree = [this](TDataSet* DataSet, Integer Index, TField* Field, Variant& Value) {
+        if (Index == 2) throw EConvertError("row 3 failed");
+        FSource.Get(DataSet, Index, Field, Value);
+    };
+    FData->SetOnGetFieldData(HandlerOf(failAtThree));
+    EXPECT_FALSE(FData->Locate("Id", 4, kNone));
+    EXPECT_EQ(THookScope::Calls, 3);
+    EXPECT_EQ(THookScope::Message, "row 3 failed");
+    FSource.Attach(FData);
     FilterEven(3);
     EXPECT_TRUE(FData->Locate("Id", 4, kNone));  // the key test rejects row 3 before the filter sees it
     EXPECT_FALSE(FData->Locate("Id", 3, kNone));
-    EXPECT_EQ(THookScope::Calls, 3);
+    EXPECT_EQ(THookScope::Calls, 4);
     EXPECT_EQ(THookScope::Message, "filter failed");
     EXPECT_EQ(Id(), 4);
 }

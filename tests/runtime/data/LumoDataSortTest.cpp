@@ -240,5 +240,72 @@ TEST_F(LumoDataSortTest, AFailingCompareHandlerLeavesEveryRowInTheView) {
     EXPECT_EQ(order, all);
 }
 
+// ---- Sorting the whole list by keys fetched once ----
+
+// A descendant may override the comparisons, so its sorts fetch two rows' values per comparison.
+class TPerComparisonData : public TLumoData {};
+
+// Rows whose columns hold the kinds of values a sort meets, with many ties.
+TRowSource MixedRows(Integer Count) {
+    TRowSource source{{"Value", "Name", "Text", "Mixed"}};
+    const Variant names[] = {"ab", "AB", "a1", "b", "", "Zz9", "abc"};
+    const Variant texts[] = {"é", "a b", "", "Z", "e", "É", "a-b"};
+    const Variant mixed[] = {10, "9", Null(), Variant(), 2.5, "x", Variant(Int64{-3})};
+    for (Integer i = 0; i < Count; ++i)
+        source.AddRow({Variant(Int64{(i * 7919) % 23 - 11} * 100000000000), names[(i * 5) % 7], texts[(i * 3) % 7],
+                       mixed[(i * 11) % 7]});
+    return source;
+}
+
+template <class TData>
+TOrder SortedOrder(TRowSource& Source, const char* IndexFieldNames, bool Reversed) {
+    auto* data = New<TData>(nullptr);
+    data->GetFieldDefs()->Add("Value", ftLargeint);
+    for (const char* name : {"Name", "Text", "Mixed"}) data->GetFieldDefs()->Add(name, ftString, 10);
+    Source.Attach(data);
+    data->SetReversed(Reversed);
+    data->Open();
+    data->SetIndexFieldNames(IndexFieldNames);
+    TOrder order = StorageOrder(data);
+    data->Free();
+    return order;
+}
+
+TEST(LumoDataSort, KeysFetchedOnceOrderTheRowsAsComparingEachPairDoes) {
+    TRowSource source = MixedRows(300);
+    const std::pair<const char*, bool> cases[] = {
+        {"Value", false}, {"Name", false}, {"Text", false}, {"Mixed", false},
+        {"Name DESC;Value", false}, {"Text;Value DESC", true}, {"Mixed;Name", true},
+    };
+    for (auto [names, reversed] : cases)
+        EXPECT_EQ(SortedOrder<TLumoData>(source, names, reversed), SortedOrder<TPerComparisonData>(source, names, reversed))
+            << names << (reversed ? " reversed" : "");
+}
+
+TEST(LumoDataSort, ASortFetchesEachRowsKeysOnceUnlessACompareHandlerIsAssigned) {
+    TRowSource source = MixedRows(200);
+    Integer sortingGets = 0;
+    auto* data = New<TLumoData>(nullptr);
+    data->GetFieldDefs()->Add("Value", ftLargeint);
+    data->GetFieldDefs()->Add("Name", ftString, 10);
+    source.Attach(data);
+    auto get = [&](TDataSet* DataSet, Integer Index, TField* Field, Variant& Value) {
+        if (data->GetIndexFieldState()) ++sortingGets;
+        source.Get(DataSet, Index, Field, Value);
+    };
+    data->SetOnGetFieldData(HandlerOf(get));
+    data->Open();
+    data->SetIndexFieldNames("Name;Value");
+    EXPECT_EQ(sortingGets, 2 * 200);
+    EXPECT_FALSE(data->GetIndexFieldState());
+
+    auto keep = [](TDataSet*, Integer, Integer, Integer&) {};
+    data->SetOnCompareRecords(HandlerOf(keep));
+    sortingGets = 0;
+    data->SetIndexFieldNames("Value");
+    EXPECT_GT(sortingGets, 2 * 200);  // two rows' values for every comparison
+    data->Free();
+}
+
 }  // namespace
 }  // namespace lumo::test
