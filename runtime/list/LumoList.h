@@ -192,6 +192,7 @@ using platform::WideMemo;
 class TLumoCommonDataProvider : public TLumoCustomDataProvider {
     LUMO_CLASS(TLumoCommonDataProvider, TLumoCustomDataProvider)
 protected:
+    void ClearPropNames() override;
     virtual platform::String DefaultClassFieldName() const { return "_Class"; }
     virtual platform::String DefaultIndexFieldName() const { return "_Index"; }
     virtual platform::String DefaultNamesFieldName() const { return "_Names"; }
@@ -314,9 +315,37 @@ private:
     const TPropertyRoute& Route(platform::TObject* Owner, std::string_view Name);
     // Walks a dotted path to the owner of its last segment; null when a nil object is on the way.
     const TPropertyRoute* PathRoute(platform::TObject*& Instance, const platform::String& PropName);
+    // PathRoute, remembered per field number while a field's value is read or written, for the
+    // field and item class it was found for; a dotted name walks its path every time.
+    const TPropertyRoute* FieldRoute(platform::TObject*& Instance, const platform::String& PropName);
+    // Names the field whose value the property reader and writer are asked for, while in scope; a
+    // getter that reads another field through this provider gets its own and gives it back.
+    class TFieldInUse {
+    public:
+        TFieldInUse(TLumoCommonDataProvider* Provider, const platform::TField* Field)
+            : FProvider(Provider), FOuter(Provider->FFieldInUse) {
+            Provider->FFieldInUse = Field;
+        }
+        ~TFieldInUse() { FProvider->FFieldInUse = FOuter; }
+        TFieldInUse(const TFieldInUse&) = delete;
+        TFieldInUse& operator=(const TFieldInUse&) = delete;
+
+    private:
+        TLumoCommonDataProvider* FProvider;
+        const platform::TField* FOuter;
+    };
 
     // Every property looked up so far: a field read asks for the same few again and again.
     std::vector<TPropertyRoute> FRoutes;
+    // What a field with a plain property name last reached, at its field number less one: the
+    // field and item class it was found for and its place in FRoutes.
+    struct TFieldRoute {
+        const platform::TField* Field = nullptr;
+        platform::TClass Class = nullptr;
+        std::size_t Route = 0;
+    };
+    std::vector<TFieldRoute> FFieldRoutes;
+    const platform::TField* FFieldInUse = nullptr;
 
     // The persistent classes whose definitions or pivot rows are being built, outermost first: a
     // class that publishes an object of a class on this path is not expanded again.

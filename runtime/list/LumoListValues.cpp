@@ -146,8 +146,10 @@ void TLumoCommonDataProvider::GetFieldData(Integer Index, TField* Field, Variant
     if (item == nullptr) return;
     if (FAddClassField && name == FClassFieldName)
         Value = String(item->ClassName());
-    else if (IsItem(item))
+    else if (IsItem(item)) {
+        TFieldInUse inUse(this, Field);
         Value = GetPropertyValue(item, name);
+    }
 }
 
 void TLumoCommonDataProvider::SetFieldData(Integer Index, TField* Field, const Variant& Value) {
@@ -161,7 +163,9 @@ void TLumoCommonDataProvider::SetFieldData(Integer Index, TField* Field, const V
         return;
     }
     TObject* item = GetItemValue(Index);
-    if (IsItem(item)) SetPropertyValue(item, name, Value);
+    if (!IsItem(item)) return;
+    TFieldInUse inUse(this, Field);
+    SetPropertyValue(item, name, Value);
 }
 
 void TLumoCommonDataProvider::InsertItem(Integer) { Abort(); }
@@ -204,8 +208,32 @@ const TLumoCommonDataProvider::TPropertyRoute* TLumoCommonDataProvider::PathRout
     return Instance != nullptr ? &Route(Instance, name) : nullptr;
 }
 
-Variant TLumoCommonDataProvider::GetPropertyValue(TObject* Instance, const String& PropName) {
+void TLumoCommonDataProvider::ClearPropNames() {
+    FFieldRoutes.clear();
+    inherited::ClearPropNames();
+}
+
+const TLumoCommonDataProvider::TPropertyRoute* TLumoCommonDataProvider::FieldRoute(TObject*& Instance,
+                                                                                 const String& PropName) {
+    const TField* field = FFieldInUse;
+    if (field == nullptr || field->GetFieldNo() <= 0) return PathRoute(Instance, PropName);
+    auto slot = static_cast<std::size_t>(field->GetFieldNo() - 1);
+    TClass cls = Instance->ClassType();
+    if (slot < FFieldRoutes.size()) {
+        const TFieldRoute& known = FFieldRoutes[slot];
+        // The name is compared too: a field made where a freed one was may name another property.
+        if (known.Field == field && known.Class == cls && FRoutes[known.Route].Name == PropName)
+            return &FRoutes[known.Route];
+    }
     const TPropertyRoute* route = PathRoute(Instance, PropName);
+    if (route == nullptr || PropName.find('.') != String::npos) return route;
+    if (slot >= FFieldRoutes.size()) FFieldRoutes.resize(slot + 1);
+    FFieldRoutes[slot] = TFieldRoute{field, cls, static_cast<std::size_t>(route - FRoutes.data())};
+    return route;
+}
+
+Variant TLumoCommonDataProvider::GetPropertyValue(TObject* Instance, const String& PropName) {
+    const TPropertyRoute* route = FieldRoute(Instance, PropName);
     if (route == nullptr) return Null();
     PPropInfo info = route->Info;
     switch (route->Form) {
@@ -222,7 +250,7 @@ Variant TLumoCommonDataProvider::GetPropertyValue(TObject* Instance, const Strin
 }
 
 void TLumoCommonDataProvider::SetPropertyValue(TObject* Instance, const String& PropName, const Variant& Value) {
-    const TPropertyRoute* route = PathRoute(Instance, PropName);
+    const TPropertyRoute* route = FieldRoute(Instance, PropName);
     if (route == nullptr) return;
     PPropInfo info = route->Info;
     switch (route->Form) {
