@@ -18,6 +18,7 @@
 #include "lumo/runtime/data/LumoData.h"
 
 #include "DemoOutput.h"
+#include "DesignTour.h"
 #include "SampleTour.h"
 
 using namespace platform;
@@ -271,6 +272,7 @@ void Tour(TComponent* Owner) {
     std::cout << "the second vector now holds " << otherRows.size() << " customers\n";
 
     SampleTour(folder, LUMO_EXAMPLES_DATA_DIR);
+    DesignTour(LUMO_DESIGN_PACKAGE_FILE, folder);
 }
 
 // ---- Showing a given file ---------------------------------------------------------------------------
