@@ -102,14 +102,45 @@ void LumoSaveToZipFile(benchmark::State& state, Integer Count) {
     data->Free();
 }
 
-void LumoLoadFromFile(benchmark::State& state, Integer Count) {
-    String path = PacketFile(Count);
+void LoadRows(benchmark::State& state, Integer Count, const String& Path) {
     TBenchTable table;
     TBenchData* data = MakeBenchData<TBenchData>(table);
     data->Open();
-    for (auto _ : state) data->LoadFromFile(path, false);
+    for (auto _ : state) data->LoadFromFile(Path, false);
     if (static_cast<Integer>(table.Rows.size()) != Count) state.SkipWithError("rows missing");
     data->Free();
+}
+
+void LumoLoadFromFile(benchmark::State& state, Integer Count) { LoadRows(state, Count, PacketFile(Count)); }
+
+// The rows of PacketFile(Count) with each line rewritten by Edit, written once as Name.
+template <class F>
+String EditedPacketFile(Integer Count, const char* Name, F&& Edit) {
+    String path = Folder() + Name + "-" + std::to_string(Count) + ".csv";
+    if (!FileExists(path)) {
+        String text, line;
+        for (char c : FileBytes(PacketFile(Count)))
+            if (c != '\n') line += c;
+            else text += Edit(line.substr(0, line.size() - 1)) + "\r\n", line.clear();
+        WriteBytes(path, text.data(), text.size());
+    }
+    return path;
+}
+
+// Every name split over two lines: "Name" and its number.
+void LumoLoadSplitValues(benchmark::State& state, Integer Count) {
+    LoadRows(state, Count, EditedPacketFile(Count, "split", [](const String& Line) {
+        if (Line.starts_with("Id")) return Line;  // the header
+        std::size_t name = Line.find(",Name");
+        std::size_t end = Line.find(',', name + 1);
+        return Line.substr(0, name + 1) + "\"Name\r\n" + Line.substr(name + 5, end - name - 5) + "\"" + Line.substr(end);
+    }));
+}
+
+// Every line opens a quote in a column past the fields that no later line closes: each line is
+// still its own row, and no line is scanned twice.
+void LumoLoadOpenQuotes(benchmark::State& state, Integer Count) {
+    LoadRows(state, Count, EditedPacketFile(Count, "open", [](const String& Line) { return Line + ",\"x"; }));
 }
 
 // ---- Floors: the same bytes in one call -------------------------------------------------------------
@@ -142,6 +173,10 @@ int main(int argc, char** argv) {
     Register("SaveToFile", "Floor", FloorWriteBytes);
     Register("LoadFromFile", "Lumo", LumoLoadFromFile);
     Register("LoadFromFile", "Floor", FloorReadBytes);
+    Register("LoadSplitValues", "Lumo", LumoLoadSplitValues);
+    Register("LoadSplitValues", "OneLine", LumoLoadFromFile);
+    Register("LoadOpenQuotes", "Lumo", LumoLoadOpenQuotes);
+    Register("LoadOpenQuotes", "OneLine", LumoLoadFromFile);
     Register("SaveToZipFile", "Lumo", LumoSaveToZipFile);
     Register("SaveToZipFile", "Floor", FloorCompressBytes);
     int result = RunRegistered(argc, argv);

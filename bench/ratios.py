@@ -30,6 +30,8 @@ operation  what is timed, once per round, in wall-clock time:
            SortByStringKey / SortByIntegerKey: IndexFieldNames set to Name / Id on an open dataset
            LocateLastRow: Locate of the last row's Id from the first row
            SaveDataPacket / SaveToFile / SaveToZipFile / LoadFromFile: the packet text of every row
+           LoadSplitValues / LoadOpenQuotes: LoadFromFile of rows whose names span two lines / whose
+           lines each open a quote that no later line closes
            DetailRows: opening a detail dataset of 1 in 1000 rows and reading them
            DataSetScrollRead / DataSetSortByStringProperty: the same over a TLumoDataSet of objects
 figure     Lumo: the engine over the rows of the application's vector (names as String), or over
@@ -40,7 +42,8 @@ baseline   BufDataset: Free Pascal's TBufDataset on its own rows; Python: Python
            the same text / reading it converting each value; Handlers: a loop calling the same
            handlers; StdSort: std::sort of the row indexes by the same integers; WideCompareText:
            std::sort by WideCompareText of the texts in place; Loop: a plain loop over the rows;
-           Floor: writing, reading or compressing the file's bytes in one call; Plain: the C++ value;
+           Floor: writing, reading or compressing the file's bytes in one call; OneLine: LoadFromFile of
+           the same rows one line each; Plain: the C++ value;
            Reflection / Members: the objects' properties read by name / as members; QtModel: a Qt
            table model reading the same properties of QObjects
 N          rows of the operation (1: one operation)

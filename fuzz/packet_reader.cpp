@@ -1,8 +1,8 @@
 // Loads arbitrary bytes as the text of a data packet into a dataset over rows in memory, under
 // delimiter, quote and header settings taken from the first byte. Errors are expected. Beyond
 // crashes and leaks the target checks the round trip: the rows that did load are written again,
-// that text loads into a fresh dataset without an error and with one row per non-empty line, and
-// writing those rows gives the same text.
+// that text read back as a file reads it loads into a fresh dataset without an error and with one
+// row per non-empty row line written, and writing those rows gives the same lines.
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
@@ -67,14 +67,22 @@ TOwned<TFuzzData> MakeData(TRows& Rows, const TSettings& Format, bool HeaderRow)
 
 // The packet's lines as written, but for the empty lines of rows whose values are all empty
 // (loading skips them), and the number of rows written.
-void Written(TFuzzData* Data, String& Text, std::size_t& Rows) {
+std::vector<String> Written(TFuzzData* Data, std::size_t& Rows) {
     Data->SaveDataPacket(false);
     TLumoDataPacket* packet = Data->GetDataPacket();
     Integer first = packet->GetHeaderRow() ? 1 : 0;
-    Text = first > 0 ? packet->GetStrings(0) + "\n" : String();
+    std::vector<String> lines;
+    if (first > 0) lines.push_back(packet->GetStrings(0));
     for (Integer i = first; i < packet->GetCount(); ++i)
-        if (!packet->GetStrings(i).empty()) Text += packet->GetStrings(i) + "\n";
+        if (!packet->GetStrings(i).empty()) lines.push_back(packet->GetStrings(i));
     Rows = static_cast<std::size_t>(packet->GetCount() - first);
+    return lines;
+}
+
+String Shown(const std::vector<String>& Lines) {
+    String text;
+    for (const String& line : Lines) text += line + "\n";
+    return text;
 }
 
 [[noreturn]] void Broken(const char* What, const String& Text) {
@@ -99,25 +107,28 @@ void Run(const uint8_t* Bytes, size_t Size) {
     } catch (const Exception&) {
         // a line that does not load ends the load; the rows before it stay
     }
-    String text;
     std::size_t rows = 0;
-    Written(data.get(), text, rows);
-    if (rows != first.Rows.size()) Broken("a row line count that differs from the rows", text);
-    std::size_t filled = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) - (headerRow ? 1 : 0);
+    std::vector<String> lines = Written(data.get(), rows);
+    if (rows != first.Rows.size()) Broken("a row line count that differs from the rows", Shown(lines));
+    std::size_t filled = lines.size() - (headerRow ? 1 : 0);
 
+    // The written text goes through a stream as through a file, which splits a value at its line
+    // breaks; each written row still loads as one row.
     TRows second;
     auto copy = MakeData(second, format, headerRow);
-    copy->GetDataPacket()->Assign(data->GetDataPacket());
-    copy->GetDataPacket()->InitDataFormat(copy->GetDataFormat());
     try {
+        auto text = MakeOwned<TMemoryStream>();
+        data->GetDataPacket()->SaveToStream(text.get());
+        text->SetPosition(0);
+        copy->GetDataPacket()->InitDataFormat(copy->GetDataFormat());
+        copy->GetDataPacket()->LoadFromStream(text.get());
         copy->LoadDataPacket(false);
     } catch (const Exception& error) {
-        Broken(error.Message().c_str(), text);
+        Broken(error.Message().c_str(), Shown(lines));
     }
-    if (second.Rows.size() != filled) Broken("a row count that differs", text);
-    String again;
-    Written(copy.get(), again, rows);
-    if (again != text) Broken("a second text that differs", text + "\n----\n" + again);
+    if (second.Rows.size() != filled) Broken("a row count that differs", Shown(lines));
+    std::vector<String> again = Written(copy.get(), rows);
+    if (again != lines) Broken("a second text that differs", Shown(lines) + "\n----\n" + Shown(again));
 }
 
 void IgnoreException(TObject*) {}

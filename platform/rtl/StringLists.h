@@ -114,7 +114,7 @@ public:
     // that its byte-order mark names or else the ANSI code page; the encoding is kept for saving
     // and WriteBOM is set when there was a mark.
     void LoadFromFile(const String& FileName);
-    void LoadFromStream(TStream* Stream);
+    virtual void LoadFromStream(TStream* Stream);
     // Write Text in the kept encoding (ANSI until something is loaded), after its byte-order mark
     // when WriteBOM is set and the encoding has one.
     void SaveToFile(const String& FileName);

@@ -199,6 +199,14 @@ public:
     void ReadStreamData(platform::TStream* Stream);
     void WriteStreamData(platform::TStream* Stream);
 
+    // Reading text also remembers the line break that ended each line (CR LF, CR or LF), so that
+    // a quoted value split over lines is joined again with its own break.
+    using inherited::LoadFromStream;
+    void LoadFromStream(platform::TStream* Stream) override;
+    // The break after line Index as the text that was read had it; the list's LineBreak once the
+    // lines changed since.
+    platform::String LineBreakAfter(platform::Integer Index) const;
+
     bool GetHeaderRow() const { return FHeaderRow; }
     void SetHeaderRow(bool Value) { FHeaderRow = Value; }
     platform::Char GetDecimalSeparator() const { return FDecimalSeparator; }
@@ -219,6 +227,11 @@ private:
     TLumoDataStorage GetDataStorage() const;
     bool HasDataToWrite(platform::TFiler* Filer) const;
 
+protected:
+    void Changed() override;
+
+private:
+
     platform::Char FDelimiter = u',';
     platform::Char FQuoteChar = u'"';
     platform::String FDelimiterText = ",";
@@ -231,6 +244,9 @@ private:
     platform::String FTimeFormat;
     TLumoDataFormat* FSaveFormat = nullptr;
     TLumoCustomData* FCustomData = nullptr;
+    enum class TLineEnd : std::uint8_t { CrLf, Cr, Lf };
+    std::vector<TLineEnd> FLineEnds;  // of the text read, by line; empty once the lines change
+    bool FReadingText = false;
 };
 
 // Publishes the properties of the data format and the data packet.

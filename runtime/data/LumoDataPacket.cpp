@@ -1,5 +1,6 @@
 // The packet objects of a dataset: the data format, the data packet with its form-file properties
 // and ZIP archive entries, and the dataset's factories and properties for them.
+#include <algorithm>
 #include <cstdlib>
 
 #include "lumo/platform/db/DBConsts.h"
@@ -302,6 +303,81 @@ void TLumoDataPacket::ReadStreamData(TStream* Stream) {
         text->SetPosition(0);
         LoadFromStream(text.get());
     });
+}
+
+namespace {
+
+// The code unit at Offset of text in Encoding: a byte, or two for the UTF-16 encodings.
+Char CodeUnit(const Byte* Text, std::size_t Offset, TTextEncoding Encoding) {
+    switch (Encoding) {
+    case teUnicode: return static_cast<Char>(Text[Offset] | Text[Offset + 1] << 8);
+    case teBigEndianUnicode: return static_cast<Char>(Text[Offset] << 8 | Text[Offset + 1]);
+    default: return Text[Offset];
+    }
+}
+
+// The rest of Stream; running out of memory is the standard allocation failure, which reading a
+// file reports with the file's name.
+String ReadRest(TStream* Stream) {
+    constexpr std::size_t chunk = 0x10000;
+    String bytes;
+    for (Integer read = 1; read > 0;) {
+        std::size_t done = bytes.size();
+        bytes.resize(done + chunk);
+        read = Stream->Read(bytes.data() + done, static_cast<Integer>(chunk));
+        bytes.resize(done + static_cast<std::size_t>(std::max(read, 0)));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void TLumoDataPacket::LoadFromStream(TStream* Stream) {
+    auto text = MakeOwned<TMemoryStream>();
+    {
+        String bytes = ReadRest(Stream);
+        text->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
+    }
+    text->SetPosition(0);
+    {
+        FReadingText = true;
+        TFinally reading([this] { FReadingText = false; });
+        inherited::LoadFromStream(text.get());
+    }
+    // The list splits at CR LF, CR and LF only with its default break, and the byte-order mark
+    // names the width; CR and LF are single code units in every encoding it reads.
+    FLineEnds.clear();
+    if (GetLineBreak() != String("\r\n")) return;
+    TTextEncoding encoding = GetEncoding();
+    std::size_t width = encoding == teUnicode || encoding == teBigEndianUnicode ? 2 : 1;
+    std::size_t size = static_cast<std::size_t>(text->GetSize());
+    std::size_t pos = !GetWriteBOM() ? 0 : encoding == teUTF8 ? 3 : 2;
+    const Byte* bytes = static_cast<const Byte*>(text->GetMemory());
+    FLineEnds.reserve(static_cast<std::size_t>(GetCount()));
+    for (; pos + width <= size; pos += width) {
+        Char unit = CodeUnit(bytes, pos, encoding);
+        if (unit == u'\n') {
+            FLineEnds.push_back(TLineEnd::Lf);
+        } else if (unit == u'\r') {
+            bool crLf = pos + 2 * width <= size && CodeUnit(bytes, pos + width, encoding) == u'\n';
+            FLineEnds.push_back(crLf ? TLineEnd::CrLf : TLineEnd::Cr);
+            if (crLf) pos += width;
+        }
+    }
+}
+
+String TLumoDataPacket::LineBreakAfter(Integer Index) const {
+    if (Index < 0 || static_cast<std::size_t>(Index) >= FLineEnds.size()) return GetLineBreak();
+    switch (FLineEnds[static_cast<std::size_t>(Index)]) {
+    case TLineEnd::Cr: return "\r";
+    case TLineEnd::Lf: return "\n";
+    default: return "\r\n";
+    }
+}
+
+void TLumoDataPacket::Changed() {
+    if (!FReadingText) FLineEnds.clear();
+    inherited::Changed();
 }
 
 void TLumoDataPacket::WriteStreamData(TStream* Stream) {

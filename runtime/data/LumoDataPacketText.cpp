@@ -183,7 +183,10 @@ void TLumoCustomData::GetAssignFieldList(TDataSet* DataSet, TList* TargetList, T
 String TLumoCustomData::GetSaveFieldText(const String& Value) {
     const String& delimiter = FDataPacket->GetDelimiterText();
     const String& quote = FDataPacket->GetQuoteText();
-    if (Value.find(delimiter) == String::npos && !Value.starts_with(quote)) return Value;
+    // A line break is quoted too, so that a text file keeps the value on one row.
+    if (Value.find(delimiter) == String::npos && !Value.starts_with(quote) &&
+        Value.find_first_of("\r\n") == String::npos)
+        return Value;
     String quoted = quote;
     for (std::size_t pos = 0; pos < Value.size();) {
         std::size_t next = std::min(Value.find(quote, pos), Value.size());
@@ -197,12 +200,16 @@ String TLumoCustomData::GetSaveFieldText(const String& Value) {
 
 namespace {
 
+bool EndsInOddQuoteRun(std::string_view Text, std::string_view Quote) {
+    std::size_t run = 0;
+    for (; Text.ends_with(Quote); Text.remove_suffix(Quote.size())) ++run;
+    return run % 2 == 1;
+}
+
 // A value that began with the quote character is closed when the run of quote characters at its
 // end, not counting its first character, is odd.
 bool IsClosed(std::string_view Value, std::string_view Quote) {
-    std::size_t run = 0;
-    for (Value.remove_prefix(Quote.size()); Value.ends_with(Quote); Value.remove_suffix(Quote.size())) ++run;
-    return run % 2 == 1;
+    return EndsInOddQuoteRun(Value.substr(Quote.size()), Quote);
 }
 
 // The text between the enclosing quotes, doubled quotes made single, anything after the closing
@@ -218,6 +225,20 @@ String Dequoted(std::string_view Value, std::string_view Quote) {
         i = next + 2 * Quote.size();
     }
     return String(Value);
+}
+
+// Whether a line leaves its row's last value an open quoted text, read as GetLoadFieldText reads
+// it; StartsOpen: the line goes on with a value that an earlier line opened.
+bool EndsOpen(std::string_view Line, std::string_view Delimiter, std::string_view Quote, bool StartsOpen) {
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t text = StartsOpen ? 0 : none;  // where the open value's text after its opening quote begins
+    for (std::size_t pos = 0;;) {
+        if (text == none && Line.compare(pos, Quote.size(), Quote) == 0) text = pos + Quote.size();
+        std::size_t end = std::min(Line.find(Delimiter, pos), Line.size());
+        if (text != none && EndsInOddQuoteRun(Line.substr(text, end - text), Quote)) text = none;
+        if (end == Line.size()) return text != none;
+        pos = end + Delimiter.size();
+    }
 }
 
 }  // namespace
@@ -262,6 +283,43 @@ String ValueText(TField* Field) {
     }
     return Field->GetEditText();
 }
+
+// The rows of a packet's lines. A row whose last value opens a quoted text goes on over the next
+// lines, joined by the breaks that split them, up to the line that closes it; when no later line
+// does, the row is its one line. Each line is scanned for a closing quote at most once.
+class TPacketRows {
+public:
+    explicit TPacketRows(TLumoDataPacket* Packet) : FPacket(Packet), FCount(Packet->GetCount()) {}
+
+    Integer LastLine(Integer First) {
+        if (!LeavesOpen(FPacket->GetStrings(First), false)) return First;
+        Integer closing = ClosingLine(First + 1);
+        return closing < FCount ? closing : First;
+    }
+
+    String Text(Integer First, Integer Last) const {
+        String text = FPacket->GetStrings(First);
+        for (Integer i = First; i < Last; ++i) text += FPacket->LineBreakAfter(i) + FPacket->GetStrings(i + 1);
+        return text;
+    }
+
+private:
+    bool LeavesOpen(const String& Line, bool StartsOpen) const {
+        return EndsOpen(Line, FPacket->GetDelimiterText(), FPacket->GetQuoteText(), StartsOpen);
+    }
+
+    // The first line from From on that closes a value opened before it, FCount when none does;
+    // asked with rising From, so the answer found for an earlier From serves until passed.
+    Integer ClosingLine(Integer From) {
+        if (From > FClosing)
+            for (FClosing = From; FClosing < FCount && LeavesOpen(FPacket->GetStrings(FClosing), true);) ++FClosing;
+        return FClosing;
+    }
+
+    TLumoDataPacket* FPacket;
+    Integer FCount;
+    Integer FClosing = -1;
+};
 
 }  // namespace
 
@@ -319,8 +377,11 @@ void TLumoCustomData::LoadDataPacket(bool Append) {
         TFieldListHolder columns;
         GetLoadFieldList(columns);
         if (columns->GetCount() == 0) DatabaseError(SNoFieldsToLoad, this);
-        for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0; k < FDataPacket->GetCount(); ++k)
-            if (String line = FDataPacket->GetStrings(k); !line.empty()) LoadLine(columns, k, line);
+        TPacketRows rows(FDataPacket);
+        for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1) {
+            last = rows.LastLine(k);
+            if (String line = rows.Text(k, last); !line.empty()) LoadLine(columns, k, line);
+        }
     });
     First();
 }

@@ -4,6 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "lumo/platform/db/DBConsts.h"
 #include "lumo/platform/rtl/Lists.h"
 #include "lumo/platform/vcl/Forms.h"
@@ -74,6 +76,7 @@ protected:
 
     TRowSource FSource{{"ID", "Name", "Active", "Born"}};
     TPacketData* FData = nullptr;
+    TOwned<TMemoryStream> FBlock;  // a "Storage" block written and read back
 };
 
 using Lines = std::vector<String>;
@@ -275,6 +278,78 @@ TEST_F(DataPacketText, ReadingALineCostsWorkInProportionToItsLength) {
     long long shortLine = cost(20000);
     long long longLine = cost(80000);
     EXPECT_LT(longLine, 8 * shortLine) << shortLine << " instructions, then " << longLine;
+}
+
+// A text file, an archive entry and a "Storage" block split a line at CR LF, CR and LF alike; a
+// value holding any of them comes back whole, with its own break.
+TEST_F(DataPacketText, ValuesWithLineBreaksSurviveAFileAnArchiveEntryAndAStorageBlock) {
+    const Lines values = {"two\r\nlines", "lone\nfeed", "lone\rreturn", "a,\"b\"\r\n,c", "\"\r\n\"",
+                          "\r\n",         "end\n",      "\n\r",         "\r\r\n\n",   "plain"};
+    String file = PathOf("rows.txt"), zip = PathOf("rows.zip");
+    struct TCarrier {
+        const char* Name;
+        std::function<void(TLumoDataPacket*)> Write, Read;
+    } carriers[] = {
+        {"file", [&](TLumoDataPacket* P) { P->SaveToFile(file); }, [&](TLumoDataPacket* P) { P->LoadFromFile(file); }},
+        {"archive", [&](TLumoDataPacket* P) { P->SaveToZipFile(zip, "rows.txt", -1); },
+         [&](TLumoDataPacket* P) { P->LoadFromZipFile(zip, "rows.txt"); }},
+        {"Storage", [&](TLumoDataPacket* P) { P->WriteStreamData(FBlock.get()); },
+         [&](TLumoDataPacket* P) {
+             FBlock->SetPosition(0);
+             P->ReadStreamData(FBlock.get());
+         }},
+    };
+    FData->Open();
+    for (const TCarrier& carrier : carriers) {
+        SCOPED_TRACE(carrier.Name);
+        FSource.Rows.clear();
+        for (std::size_t i = 0; i < values.size(); ++i) FSource.AddRow({Integer(i), values[i], false, 0.0});
+        FData->Refresh();
+        FData->SaveDataPacket(false);
+        FBlock = MakeOwned<TMemoryStream>();
+        carrier.Write(FData->GetDataPacket());
+        FData->GetDataPacket()->Clear();
+        carrier.Read(FData->GetDataPacket());
+        FData->LoadDataPacket(false);
+        Lines names;
+        for (const auto& row : FSource.Rows) names.push_back(row[1].AsString());
+        EXPECT_EQ(names, values);
+    }
+}
+
+// A quote that no later line closes leaves every line its own row, read as before; one that a later
+// line closes makes one row of them, whose failure names its first line.
+TEST_F(DataPacketText, AnOpenQuoteJoinsLinesOnlyUpToTheLineThatClosesIt) {
+    struct TCase {
+        const char* Name;
+        String Text;
+        Lines Names;
+    } cases[] = {
+        {"closed two lines on", "ID,Name\n1,\"two\n\n3\"\n4,Dan\n", {"two\n\n3", "Dan"}},
+        {"never closed", "ID,Name\r\n1,\"Anne\r\n2,Bob\r\n3,Cy\r\n", {"\"Anne", "Bob", "Cy"}},
+        {"open at the end of the file", "ID,Name\r\n1,Anne\r\n2,\"Bob", {"Anne", "\"Bob"}},
+        {"open after a delimiter", "ID,Name\r\n1,\"Anne,\r\nSmith\",x\r\n", {"Anne,\r\nSmith"}},
+    };
+    String file = PathOf("rows.txt");
+    FData->Open();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        lumo::test::WriteFileText(file, c.Text);
+        FData->GetDataPacket()->LoadFromFile(file);
+        FData->LoadDataPacket(false);
+        Lines names;
+        for (const auto& row : FSource.Rows) names.push_back(row[1].AsString());
+        EXPECT_EQ(names, c.Names);
+    }
+    THookScope hook;
+    lumo::test::WriteFileText(file, "ID,Name\r\n1,Anne\r\nx,\"two\r\nlines\"\r\n");
+    FData->GetDataPacket()->LoadFromFile(file);
+    EXPECT_THROW(
+        try { FData->LoadDataPacket(false); } catch (const EDatabaseError& E) {
+            EXPECT_EQ(E.Message(), "Data: Error loading line 2 from DataPacket:\r'x,\"two\r\nlines\"'");
+            throw;
+        },
+        EDatabaseError);
 }
 
 TEST_F(DataPacketText, HeaderNamesChooseTheFieldOfEachColumn) {
