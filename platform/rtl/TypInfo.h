@@ -404,6 +404,22 @@ TObject* VarToObject(const Variant& V);
 // (VarFromObject), interfaces as interface variants. Method pointers and the other kinds raise
 // EPropertyConvertError.
 Variant GetPropValue(TObject* Instance, const TPropRef& Prop, bool PreferStrings = true);
+
+// The generic reader of one property with its conversion chosen once: what GetPropValue gives,
+// for readers that ask the same property of many objects. The caller has checked that the object
+// is of the property's class.
+class TPropValueReader {
+public:
+    TPropValueReader() = default;
+    TPropValueReader(PPropInfo Info, bool PreferStrings);
+
+    Variant Read(TObject* Instance) const { return FRead(Instance, *FInfo); }
+
+private:
+    using TRead = Variant (*)(TObject*, const TPropInfo&);
+    TRead FRead = nullptr;
+    PPropInfo FInfo = nullptr;
+};
 // The generic writer: the value converted to the property's type by the variant rules, enumeration
 // and set names accepted; a Null stores the type's empty value while NullStrictConvert is off and
 // raises while it is on. An object property takes an object variant of the property's class, or a

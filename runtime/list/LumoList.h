@@ -309,6 +309,7 @@ private:
         platform::String Name;
         platform::PPropInfo Info;
         TValueForm Form;
+        platform::TPropValueReader Generic;  // names preferred
     };
     static TValueForm FormOf(platform::PPropInfo Info);
     // The property Name of Owner's class; raises "Property '%s' not found".

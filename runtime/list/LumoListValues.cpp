@@ -197,7 +197,7 @@ const TLumoCommonDataProvider::TPropertyRoute& TLumoCommonDataProvider::Route(TO
         if (route.Class == cls && route.Name == Name) return route;
     PPropInfo info = GetPropInfo(cls, Name);
     if (info == nullptr) DatabaseErrorFmt(SPropertyNotFound, {String(Name)}, this);
-    return FRoutes.emplace_back(TPropertyRoute{cls, String(Name), info, FormOf(info)});
+    return FRoutes.emplace_back(TPropertyRoute{cls, String(Name), info, FormOf(info), TPropValueReader(info, true)});
 }
 
 const TLumoCommonDataProvider::TPropertyRoute* TLumoCommonDataProvider::PathRoute(TObject*& Instance,
@@ -245,7 +245,7 @@ Variant TLumoCommonDataProvider::GetPropertyValue(TObject* Instance, const Strin
             Variant bytes = GraphicToVariant(GraphicOf(Instance, info));
             return VarIsEmpty(bytes) ? Null() : bytes;
         }
-        default: return GetPropValue(Instance, info, true);
+        default: return route->Generic.Read(Instance);
     }
 }
 
