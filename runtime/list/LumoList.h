@@ -223,6 +223,8 @@ protected:
                                   const platform::Variant& Value);
 
     platform::Integer GetPropCount() override;
+    // Counted at every open and refresh of a dataset: the field routes start afresh.
+    platform::Integer GetRecordCount() override;
     void AddFieldDefs(platform::TFieldDefs* FieldDefs) override;
     void GetFieldData(platform::Integer Index, platform::TField* Field, platform::Variant& Value) override;
     void SetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Value) override;
@@ -316,8 +318,10 @@ private:
     const TPropertyRoute& Route(platform::TObject* Owner, std::string_view Name);
     // Walks a dotted path to the owner of its last segment; null when a nil object is on the way.
     const TPropertyRoute* PathRoute(platform::TObject*& Instance, const platform::String& PropName);
-    // PathRoute, remembered per field number while a field's value is read or written, for the
-    // field and item class it was found for; a dotted name walks its path every time.
+    // PathRoute, remembered per field number for the field and item class it was found for, when
+    // a field's value is read or written by the field's own name (not a copy of it, nor a dotted
+    // one). A field's name and number cannot change while its dataset is open, and every open
+    // counts the rows first, which forgets the routes: so the field's identity is enough.
     const TPropertyRoute* FieldRoute(platform::TObject*& Instance, const platform::String& PropName);
     // Names the field whose value the property reader and writer are asked for, while in scope; a
     // getter that reads another field through this provider gets its own and gives it back.
