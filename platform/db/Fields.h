@@ -945,6 +945,8 @@ public:
 
 protected:
     friend class TDataSet;
+    // The nested dataset opens when the parent binds its fields and closes when it unbinds them.
+    void Bind(bool Binding) override;
     // Attaches the nested dataset (or detaches it with null); TDataSet.SetDataSetField calls it.
     void AssignNestedDataSet(TDataSet* Value);
 

@@ -110,6 +110,15 @@ TDataSet* TDataSetField::GetNestedDataSet() {
     return FNestedDataSet;
 }
 
+void TDataSetField::Bind(bool Binding) {
+    inherited::Bind(Binding);
+    if (FNestedDataSet == nullptr) return;
+    if (!Binding)
+        FNestedDataSet->Close();
+    else if (!FNestedDataSet->GetActive())
+        FNestedDataSet->Open();
+}
+
 void TDataSetField::AssignNestedDataSet(TDataSet* Value) {
     if (FNestedDataSet != nullptr && FNestedDataSet != Value) FNestedDataSet->Close();
     FNestedDataSet = Value;
