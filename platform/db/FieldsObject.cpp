@@ -60,6 +60,11 @@ void TObjectField::SetVarValue(const Variant& Value) {
     for (Integer i = 0; i < count; ++i) SetFieldValues(i, VarArrayGet(Value, low + i));
 }
 
+void TObjectField::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    for (TField* child : *FOwnedFields)
+        if (child->GetOwner() == Root) Proc(child);
+}
+
 // "(value, value, ...)" of the children's display texts.
 String TObjectField::GetAsString() {
     String text = "(";

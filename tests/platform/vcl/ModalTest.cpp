@@ -115,7 +115,9 @@ TEST(Modal, AUserWhoDoesNothingUsesTheCloseBoxAndAFormWithoutOneIsAnError) {
 TEST(Modal, AnExceptionOfATurnGoesToTheApplicationAndTheFormWaitsForTheNextTurn) {
     struct TReports {
         std::vector<String> Messages;
-        void Record(TObject* Sender, Exception& E) { Messages.push_back(String(Sender->ClassName()) + ": " + E.Message()); }
+        void Record(TObject* Sender, Exception& E) {
+            Messages.push_back(String(Sender->ClassName()) + ": " + E.Message());
+        }
     } reports;
     Application->SetOnException(TExceptionEvent::Bind<&TReports::Record>(&reports));
     TFinally quiet([] { Application->SetOnException(nullptr); });
