@@ -419,7 +419,6 @@ Variant GetPropValue(TObject* Instance, const TPropRef& Prop, bool PreferStrings
 // is of the property's class.
 class TPropValueReader {
 public:
-    TPropValueReader() = default;
     TPropValueReader(PPropInfo Info, bool PreferStrings);
 
     Variant Read(TObject* Instance) const { return FRead(Instance, *FInfo); }
