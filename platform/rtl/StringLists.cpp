@@ -175,15 +175,15 @@ void TStringsOf<Text>::SetStrings(Integer Index, const TText& S) {
 }
 
 template <class Text>
-Integer TStringsOf<Text>::Add(const TText& S) {
+Integer TStringsOf<Text>::Add(TText S) {
     Integer index = GetCount();
     Insert(index, S);
     return index;
 }
 
 template <class Text>
-Integer TStringsOf<Text>::AddObject(const TText& S, TObject* AObject) {
-    Integer index = Add(S);
+Integer TStringsOf<Text>::AddObject(TText S, TObject* AObject) {
+    Integer index = Add(std::move(S));
     SetObjects(index, AObject);
     return index;
 }
@@ -589,18 +589,18 @@ void TStringListOf<Base>::SetCapacity(Integer NewCapacity) {
 }
 
 template <class Base>
-Integer TStringListOf<Base>::Add(const TText& S) {
-    return AddObject(S, nullptr);
+Integer TStringListOf<Base>::Add(TText S) {
+    return AddObject(std::move(S), nullptr);
 }
 
 template <class Base>
-Integer TStringListOf<Base>::AddObject(const TText& S, TObject* AObject) {
+Integer TStringListOf<Base>::AddObject(TText S, TObject* AObject) {
     Integer index = GetCount();
     if (FSorted && Find(S, index)) {
         if (FDuplicates == dupIgnore) return index;
         if (FDuplicates == dupError) throw EStringListError("Duplicates not allowed in this list");
     }
-    InsertItem(index, S, AObject);
+    InsertItem(index, std::move(S), AObject);
     return index;
 }
 
@@ -617,9 +617,9 @@ void TStringListOf<Base>::InsertObject(Integer Index, const TText& S, TObject* A
 }
 
 template <class Base>
-void TStringListOf<Base>::InsertItem(Integer Index, const TText& S, TObject* AObject) {
+void TStringListOf<Base>::InsertItem(Integer Index, TText S, TObject* AObject) {
     Changing();
-    FList.insert(FList.begin() + Index, TStringItem{S, AObject});
+    FList.insert(FList.begin() + Index, TStringItem{std::move(S), AObject});
     Changed();
 }
 
