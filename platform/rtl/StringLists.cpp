@@ -99,19 +99,31 @@ S DecodeText(std::string_view bytes, TTextEncoding encoding) {
     return Traits::FromAnsi(bytes);
 }
 
-// UTF-8 text that the encoding keeps as it is goes on without a copy.
+// UTF-8 text that the encoding keeps as it is goes out without a copy.
 template <class S>
-String EncodeText(S text, TTextEncoding encoding) {
+void WriteEncoded(TStream* stream, const S& text, TTextEncoding encoding) {
     using Traits = TTextTraits<S>;
+    auto write = [stream](const String& bytes) {
+        stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
+    };
     if constexpr (std::is_same_v<S, String>)
-        if (encoding == teUTF8 || (encoding == teAnsi && IsAnsiAsIs(text))) return text;
+        if (encoding == teUTF8 || (encoding == teAnsi && IsAnsiAsIs(text))) return write(text);
     switch (encoding) {
-        case teUTF8: return Traits::ToUTF8(text);
-        case teUnicode: return BytesFromUTF16(Traits::ToUTF16(text), false);
-        case teBigEndianUnicode: return BytesFromUTF16(Traits::ToUTF16(text), true);
+        case teUTF8: return write(Traits::ToUTF8(text));
+        case teUnicode: return write(BytesFromUTF16(Traits::ToUTF16(text), false));
+        case teBigEndianUnicode: return write(BytesFromUTF16(Traits::ToUTF16(text), true));
         case teAnsi: break;
     }
-    return Traits::ToAnsi(text);
+    write(Traits::ToAnsi(text));
+}
+
+// A line break of ASCII characters ends any character before it, so text cut after one encodes
+// piece by piece as it does at once.
+template <class S>
+bool EndsCharacters(const S& lineBreak) {
+    using TUnit = std::make_unsigned_t<typename S::value_type>;
+    return !lineBreak.empty() &&
+           std::all_of(lineBreak.begin(), lineBreak.end(), [](auto c) { return static_cast<TUnit>(c) < 0x80; });
 }
 
 // Everything from the stream's position to its end.
@@ -478,14 +490,26 @@ void TStringsOf<Text>::LoadFromFile(const String& FileName) {
     }
 }
 
+// The text goes out in pieces of whole lines, so that no copy of the whole text is made.
 template <class Text>
 void TStringsOf<Text>::SaveToStream(TStream* Stream) {
     if (FWriteBOM) {
         String preamble(PreambleOf(FEncoding));
         Stream->WriteBuffer(preamble.data(), static_cast<NativeInt>(preamble.size()));
     }
-    String bytes = EncodeText(GetText(), FEncoding);
-    Stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
+    if (!EndsCharacters(FLineBreak)) return WriteEncoded(Stream, GetText(), FEncoding);
+    constexpr std::size_t pieceSize = 0x10000;
+    TText piece;
+    piece.reserve(pieceSize);
+    for (Integer i = 0, count = GetCount(); i < count; ++i) {
+        piece += GetStrings(i);
+        piece += FLineBreak;
+        if (piece.size() >= pieceSize) {
+            WriteEncoded(Stream, piece, FEncoding);
+            piece.clear();
+        }
+    }
+    if (!piece.empty()) WriteEncoded(Stream, piece, FEncoding);
 }
 
 template <class Text>

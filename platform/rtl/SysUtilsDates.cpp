@@ -1,5 +1,5 @@
 // Dates and times: encoding, the clock, and text both ways under the format settings.
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -91,10 +91,24 @@ bool StartsWithoutCase(std::string_view text, std::size_t pos, std::string_view 
 
 void AppendPadded(String& text, unsigned value, int digits) {
     char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    const int length = static_cast<int>(end - buffer);
-    if (length < digits) text.append(digits - length, '0');
-    text.append(buffer, end);
+    char* const end = buffer + sizeof buffer;
+    char* begin = end;
+    do {
+        *--begin = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (end - begin < digits) *--begin = '0';
+    text.append(begin, end);
+}
+
+// The letters that name a part of the date or time, in upper case.
+bool IsSpecifier(char token) {
+    switch (token) {
+        case 'Y': case 'M': case 'D': case 'E': case 'H': case 'N': case 'S': case 'Z': case 'T': case 'C':
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Separators are ASCII nearly always; they need no encoding then.
@@ -119,6 +133,7 @@ public:
 private:
     // Whether the format (outside quotes) holds one of the 12-hour clock specifiers.
     static bool UsesTwelveHourClock(std::string_view format) {
+        if (std::none_of(format.begin(), format.end(), [](char c) { return UpperAscii(c) == 'A'; })) return false;
         for (std::size_t i = 0; i < format.size(); ++i) {
             if (IsQuote(format[i])) {
                 const std::size_t close = format.find(format[i], i + 1);
@@ -225,7 +240,7 @@ private:
                 ++i;
             } else if (token == 'A') {
                 i += AppendAmPm(format, i);
-            } else if (std::string_view("YMDEHNSZTC").find(token) != std::string_view::npos && IsAsciiLetter(c)) {
+            } else if (IsSpecifier(token) && IsAsciiLetter(c)) {
                 std::size_t end = i + 1;
                 while (end < format.size() && UpperAscii(format[end]) == token) ++end;
                 const bool minutes = token == 'M' && (lastToken == 'H' || timeFormat);
