@@ -89,7 +89,8 @@ bool StartsWithoutCase(std::string_view text, std::size_t pos, std::string_view 
     return true;
 }
 
-void AppendPadded(String& text, unsigned value, int digits) {
+// Writes value with at least digits digits, zeros in front, and returns the end.
+char* PutPadded(char* out, unsigned value, int digits) {
     char buffer[16];
     char* const end = buffer + sizeof buffer;
     char* begin = end;
@@ -98,7 +99,12 @@ void AppendPadded(String& text, unsigned value, int digits) {
         value /= 10;
     } while (value != 0);
     while (end - begin < digits) *--begin = '0';
-    text.append(begin, end);
+    return std::copy(begin, end, out);
+}
+
+void AppendPadded(String& text, unsigned value, int digits) {
+    char buffer[16];
+    text.append(buffer, PutPadded(buffer, value, digits));
 }
 
 // The letters that name a part of the date or time, in upper case.
@@ -126,11 +132,41 @@ public:
     TDateTimeWriter(TDateTime value, const TFormatSettings& settings) : FSettings(settings), FParts(DecodeParts(value)) {}
 
     String Write(std::string_view format) {
-        Append(format.empty() ? "C" : format, 0, false);
+        if (!TryWriteNumericDate(format)) Append(format.empty() ? "C" : format, 0, false);
         return std::move(FResult);
     }
 
 private:
+    // A date format of numbers and separators only, as packets write dates, goes through one
+    // buffer; it gives the text that Append gives for it. Anything else: false.
+    bool TryWriteNumericDate(std::string_view format) {
+        constexpr std::size_t longest = 24;  // each character writes at most two
+        if (format.empty() || format.size() > longest) return false;
+        char buffer[2 * longest];
+        char* out = buffer;
+        for (std::size_t i = 0; i < format.size();) {
+            const char c = format[i];
+            const char token = UpperAscii(c);
+            std::size_t end = i + 1;
+            while (end < format.size() && UpperAscii(format[end]) == token) ++end;
+            const int count = static_cast<int>(end - i);
+            if (token == 'Y')
+                out = count <= 2 ? PutPadded(out, FParts.Year % 100, 2) : PutPadded(out, FParts.Year, 4);
+            else if ((token == 'M' || token == 'D') && count <= 2)
+                out = PutPadded(out, token == 'M' ? FParts.Month : FParts.Day, count);
+            else if (IsAsciiLetter(c) || IsQuote(c) || ((c == '/' || c == ':') && !IsAsciiSeparator(c)))
+                return false;
+            else
+                out = std::fill_n(out, count, c == '/' ? static_cast<char>(FSettings.DateSeparator)
+                                             : c == ':' ? static_cast<char>(FSettings.TimeSeparator) : c);
+            i = end;
+        }
+        FResult.assign(buffer, out);
+        return true;
+    }
+
+    bool IsAsciiSeparator(char c) const { return (c == '/' ? FSettings.DateSeparator : FSettings.TimeSeparator) < 0x80; }
+
     // Whether the format (outside quotes) holds one of the 12-hour clock specifiers.
     static bool UsesTwelveHourClock(std::string_view format) {
         if (std::none_of(format.begin(), format.end(), [](char c) { return UpperAscii(c) == 'A'; })) return false;
