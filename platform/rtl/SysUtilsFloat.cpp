@@ -465,11 +465,13 @@ std::to_chars_result ShortestFixed(char* first, char* last, double value) {
     static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
     constexpr double limit = 2251799813685248.0;  // 2^51
+    constexpr std::ptrdiff_t longest = 48;  // room for the sign, the point and every digit written here
     const double magnitude = std::fabs(value);
     std::uint64_t scale = 1;
-    for (int decimals = 0; decimals < 18 && magnitude * powers[decimals] < limit; ++decimals, scale *= 10) {
+    for (int decimals = 0; last - first >= longest && decimals < 18 && magnitude * powers[decimals] < limit;
+         ++decimals, scale *= 10) {
         const double digits = std::nearbyint(magnitude * powers[decimals]);
-        if (digits > 0 && digits / powers[decimals] == magnitude && last - first >= 48)
+        if (digits > 0 && digits / powers[decimals] == magnitude)
             return {WriteFixed(first, value < 0, static_cast<std::uint64_t>(digits), decimals, scale), std::errc()};
     }
     return std::to_chars(first, last, value, std::chars_format::fixed);
