@@ -99,19 +99,31 @@ S DecodeText(std::string_view bytes, TTextEncoding encoding) {
     return Traits::FromAnsi(bytes);
 }
 
-// UTF-8 text that the encoding keeps as it is goes on without a copy.
+// UTF-8 text that the encoding keeps as it is goes out without a copy.
 template <class S>
-String EncodeText(S text, TTextEncoding encoding) {
+void WriteEncoded(TStream* stream, const S& text, TTextEncoding encoding) {
     using Traits = TTextTraits<S>;
+    auto write = [stream](const String& bytes) {
+        stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
+    };
     if constexpr (std::is_same_v<S, String>)
-        if (encoding == teUTF8 || (encoding == teAnsi && IsAnsiAsIs(text))) return text;
+        if (encoding == teUTF8 || (encoding == teAnsi && IsAnsiAsIs(text))) return write(text);
     switch (encoding) {
-        case teUTF8: return Traits::ToUTF8(text);
-        case teUnicode: return BytesFromUTF16(Traits::ToUTF16(text), false);
-        case teBigEndianUnicode: return BytesFromUTF16(Traits::ToUTF16(text), true);
+        case teUTF8: return write(Traits::ToUTF8(text));
+        case teUnicode: return write(BytesFromUTF16(Traits::ToUTF16(text), false));
+        case teBigEndianUnicode: return write(BytesFromUTF16(Traits::ToUTF16(text), true));
         case teAnsi: break;
     }
-    return Traits::ToAnsi(text);
+    write(Traits::ToAnsi(text));
+}
+
+// A line break of ASCII characters ends any character before it, so text cut after one encodes
+// piece by piece as it does at once.
+template <class S>
+bool EndsCharacters(const S& lineBreak) {
+    using TUnit = std::make_unsigned_t<typename S::value_type>;
+    return !lineBreak.empty() &&
+           std::all_of(lineBreak.begin(), lineBreak.end(), [](auto c) { return static_cast<TUnit>(c) < 0x80; });
 }
 
 // Everything from the stream's position to its end.
@@ -175,15 +187,15 @@ void TStringsOf<Text>::SetStrings(Integer Index, const TText& S) {
 }
 
 template <class Text>
-Integer TStringsOf<Text>::Add(const TText& S) {
+Integer TStringsOf<Text>::Add(TText S) {
     Integer index = GetCount();
     Insert(index, S);
     return index;
 }
 
 template <class Text>
-Integer TStringsOf<Text>::AddObject(const TText& S, TObject* AObject) {
-    Integer index = Add(S);
+Integer TStringsOf<Text>::AddObject(TText S, TObject* AObject) {
+    Integer index = Add(std::move(S));
     SetObjects(index, AObject);
     return index;
 }
@@ -478,14 +490,26 @@ void TStringsOf<Text>::LoadFromFile(const String& FileName) {
     }
 }
 
+// The text goes out in pieces of whole lines, so that no copy of the whole text is made.
 template <class Text>
 void TStringsOf<Text>::SaveToStream(TStream* Stream) {
     if (FWriteBOM) {
         String preamble(PreambleOf(FEncoding));
         Stream->WriteBuffer(preamble.data(), static_cast<NativeInt>(preamble.size()));
     }
-    String bytes = EncodeText(GetText(), FEncoding);
-    Stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
+    if (!EndsCharacters(FLineBreak)) return WriteEncoded(Stream, GetText(), FEncoding);
+    constexpr std::size_t pieceSize = 0x10000;
+    TText piece;
+    piece.reserve(pieceSize);
+    for (Integer i = 0, count = GetCount(); i < count; ++i) {
+        piece += GetStrings(i);
+        piece += FLineBreak;
+        if (piece.size() >= pieceSize) {
+            WriteEncoded(Stream, piece, FEncoding);
+            piece.clear();
+        }
+    }
+    if (!piece.empty()) WriteEncoded(Stream, piece, FEncoding);
 }
 
 template <class Text>
@@ -589,18 +613,18 @@ void TStringListOf<Base>::SetCapacity(Integer NewCapacity) {
 }
 
 template <class Base>
-Integer TStringListOf<Base>::Add(const TText& S) {
-    return AddObject(S, nullptr);
+Integer TStringListOf<Base>::Add(TText S) {
+    return AddObject(std::move(S), nullptr);
 }
 
 template <class Base>
-Integer TStringListOf<Base>::AddObject(const TText& S, TObject* AObject) {
+Integer TStringListOf<Base>::AddObject(TText S, TObject* AObject) {
     Integer index = GetCount();
     if (FSorted && Find(S, index)) {
         if (FDuplicates == dupIgnore) return index;
         if (FDuplicates == dupError) throw EStringListError("Duplicates not allowed in this list");
     }
-    InsertItem(index, S, AObject);
+    InsertItem(index, std::move(S), AObject);
     return index;
 }
 
@@ -617,9 +641,9 @@ void TStringListOf<Base>::InsertObject(Integer Index, const TText& S, TObject* A
 }
 
 template <class Base>
-void TStringListOf<Base>::InsertItem(Integer Index, const TText& S, TObject* AObject) {
+void TStringListOf<Base>::InsertItem(Integer Index, TText S, TObject* AObject) {
     Changing();
-    FList.insert(FList.begin() + Index, TStringItem{S, AObject});
+    FList.insert(FList.begin() + Index, TStringItem{std::move(S), AObject});
     Changed();
 }
 

@@ -768,7 +768,8 @@ private:
     bool ScanKeyValues();
     // Packet text and files.
     platform::String HeaderLine(platform::TList* Fields);
-    platform::String RowLine(platform::TList* Fields);
+    void RowLine(platform::TList* Fields, platform::String& Line);
+    void AddRowLines(platform::TDataSet* DataSet, platform::TList* Fields);
     void LoadLine(platform::TList* Columns, platform::Integer Index, const platform::String& Line);
     bool IsDesigning() const;
     // The packet text stays in memory: no file (or the dataset is being designed), and rows can be

@@ -178,15 +178,29 @@ void TLumoCustomData::GetAssignFieldList(TDataSet* DataSet, TList* TargetList, T
 
 // ---- Values -------------------------------------------------------------------------------------
 
+namespace {
+
+// A value holding the delimiter or a line break, or starting with the quote, is quoted; a line
+// break too, so that a text file keeps the value on one row. One pass over the bytes, as nearly
+// every value needs no quotes.
+bool NeedsQuotes(std::string_view Value, std::string_view Delimiter, std::string_view Quote) {
+    if (Value.starts_with(Quote)) return true;
+    const char lead = Delimiter.front();
+    for (std::size_t pos = 0; pos < Value.size(); ++pos) {
+        const char c = Value[pos];
+        if (c == '\r' || c == '\n' || (c == lead && Value.substr(pos).starts_with(Delimiter))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // The delimiter and the quote character are UTF-8 texts of one character each: a non-ASCII one
 // is a sequence of bytes that never occurs inside another character's sequence.
 String TLumoCustomData::GetSaveFieldText(const String& Value) {
     const String& delimiter = FDataPacket->GetDelimiterText();
     const String& quote = FDataPacket->GetQuoteText();
-    // A line break is quoted too, so that a text file keeps the value on one row.
-    if (Value.find(delimiter) == String::npos && !Value.starts_with(quote) &&
-        Value.find_first_of("\r\n") == String::npos)
-        return Value;
+    if (!NeedsQuotes(Value, delimiter, quote)) return Value;
     String quoted = quote;
     for (std::size_t pos = 0; pos < Value.size();) {
         std::size_t next = std::min(Value.find(quote, pos), Value.size());
@@ -334,16 +348,24 @@ String TLumoCustomData::HeaderLine(TList* Fields) {
     return line;
 }
 
-String TLumoCustomData::RowLine(TList* Fields) {
+void TLumoCustomData::RowLine(TList* Fields, String& line) {
     const String& delimiter = FDataPacket->GetDelimiterText();
-    String line;
-    line.reserve(64);
+    line.clear();
     for (Integer i = 0, count = Fields->GetCount(); i < count; ++i) {
         if (i > 0) line += delimiter;
         line += GetSaveFieldText(ValueText(FieldAt(Fields, i)));
     }
     while (line.ends_with(delimiter)) line.resize(line.size() - delimiter.size());
-    return line;
+}
+
+// Each line is built in one buffer and copied out at its length, so that the packet keeps no spare
+// capacity per line.
+void TLumoCustomData::AddRowLines(TDataSet* DataSet, TList* Fields) {
+    String line;
+    for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) {
+        RowLine(Fields, line);
+        FDataPacket->Add(line);
+    }
 }
 
 // ---- Rows into the packet and back ---------------------------------------------------------------
@@ -360,7 +382,7 @@ void TLumoCustomData::SaveDataPacket(bool Sorted) {
         GetSaveFieldList(columns);
         FDataPacket->SetCapacity(GetRecordCount() + 1);
         if (FDataPacket->GetHeaderRow()) FDataPacket->Add(HeaderLine(columns));
-        for (First(); !GetEof(); Next()) FDataPacket->Add(RowLine(columns));
+        AddRowLines(this, columns);
         First();
     });
 }
@@ -446,7 +468,7 @@ void TLumoCustomData::AssignDataPacket(TDataSet* DataSet) {
         GetAssignFieldList(DataSet, targets, sources);
         if (targets->GetCount() == 0) DatabaseErrorFmt(SNoFieldsToAssign, {DataSet->GetName()}, this);
         if (FDataPacket->GetHeaderRow()) FDataPacket->Add(HeaderLine(targets));
-        for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) FDataPacket->Add(RowLine(sources));
+        AddRowLines(DataSet, sources);
     });
 }
 

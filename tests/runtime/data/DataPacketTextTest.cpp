@@ -183,6 +183,9 @@ TEST_F(DataPacketText, ValuesAreQuotedOnlyWhereReadingNeedsItAndReadBackUnchange
         {"\"\"", "\"\"\"\"\"\""},
         {"mid\"dle", "mid\"dle"},
         {"", ""},
+        {"ends,", "\"ends,\""},
+        {"a\rb", "\"a\rb\""},
+        {"a\nb", "\"a\nb\""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Value);
@@ -196,17 +199,18 @@ TEST_F(DataPacketText, ValuesAreQuotedOnlyWhereReadingNeedsItAndReadBackUnchange
 TEST_F(DataPacketText, DelimiterAndQuoteMayBeAnyCharacterOfTheBasicPlane) {
     FSource.AddRow({1, "\u2018quoted\u2019 \u00A7 7", true, Null()});
     FSource.AddRow({2, "caf\u00E9\u2018", false, Null()});
+    FSource.AddRow({3, "\u00A2", false, Null()});  // shares its first byte with the delimiter
     FData->GetDataFormat()->SetDelimiter(u'\u00A7');
     FData->GetDataFormat()->SetQuoteChar(u'\u2018');
     FData->Open();
     FData->SaveDataPacket(false);
     EXPECT_EQ(PacketLines(), (Lines{"ID\u00A7Name\u00A7Active\u00A7Born",
                                     "1\u00A7\u2018\u2018\u2018quoted\u2019 \u00A7 7\u2018\u00A7True",
-                                    "2\u00A7caf\u00E9\u2018"}));
+                                    "2\u00A7caf\u00E9\u2018", "3\u00A7\u00A2"}));
     FSource.Rows.clear();
     FData->Close();
     FData->Open();
-    ASSERT_EQ(FSource.Rows.size(), 2u);
+    ASSERT_EQ(FSource.Rows.size(), 3u);
     EXPECT_EQ(FSource.Value(0, "Name").AsString(), "\u2018quoted\u2019 \u00A7 7");
     EXPECT_TRUE(FSource.Value(0, "Active").AsBoolean());
     EXPECT_EQ(FSource.Value(1, "Name").AsString(), "caf\u00E9\u2018");
