@@ -770,6 +770,9 @@ private:
     platform::String HeaderLine(platform::TList* Fields);
     platform::String RowLine(platform::TList* Fields);
     void LoadLine(platform::TList* Columns, platform::Integer Index, const platform::String& Line);
+    // ClearDataSet; given Before, the deleted rows' values are kept there for a load that fails.
+    class TRowsBefore;
+    void ClearRows(TRowsBefore* Before);
     bool IsDesigning() const;
     // The packet text stays in memory: no file (or the dataset is being designed), and rows can be
     // stored.

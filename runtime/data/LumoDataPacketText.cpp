@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "lumo/platform/db/DBConsts.h"
 #include "lumo/platform/rtl/Lists.h"
@@ -128,6 +129,73 @@ private:
 };
 
 }  // namespace
+
+// The rows a load clears, each row's values read just before the row is deleted, from the last
+// row back, and the rows the load began with: a load that fails takes back the rows it appended
+// and appends the cleared ones again, so that the dataset holds the rows and values it held before.
+class TLumoCustomData::TRowsBefore {
+public:
+    explicit TRowsBefore(TDataSet* DataSet) : FDataSet(DataSet) {}
+
+    // Deletes every row of the current view, keeping the values of each; when a deletion fails,
+    // the rows deleted so far come back.
+    void Clear() {
+        TFieldList* fields = FDataSet->GetFieldList();
+        for (Integer i = 0, count = fields->GetCount(); i < count; ++i)
+            if (TField* field = fields->GetField(i); IsRestorable(field)) FFields.push_back(field);
+        bool cleared = false;
+        TFinally putBack([&] { if (!cleared) TakeBack(FDataSet->GetRecordCount()); });
+        FDataSet->Last();
+        while (!FDataSet->IsEmpty()) {
+            std::vector<Variant> values;
+            values.reserve(FFields.size());
+            for (TField* field : FFields) values.push_back(field->GetValue());
+            FDataSet->Delete();
+            FRows.push_back(std::move(values));
+        }
+        cleared = true;
+    }
+
+    // The rows that the load finds in its view.
+    void Begin() { FHeld = FDataSet->GetRecordCount(); }
+
+    // Runs Load; when it fails, the dataset gets back the rows it held before.
+    template <class F>
+    void Guard(F&& Load) {
+        bool loaded = false;
+        TFinally undo([&] { if (!loaded) TakeBack(FHeld); });
+        Load();
+        loaded = true;
+    }
+
+private:
+    // Object fields are written through their child fields; read-only ones take no value.
+    static bool IsRestorable(TField* Field) {
+        switch (Field->GetDataType()) {
+        case ftADT: case ftArray: case ftReference: case ftDataSet: case ftCursor:
+            return false;
+        default:
+            return Field->GetFieldKind() == fkData && !Field->GetReadOnly();
+        }
+    }
+
+    // Deletes the rows after the first Held ones and appends the kept rows in their first order.
+    void TakeBack(Integer Held) {
+        if (FDataSet->GetRecordCount() > Held) FDataSet->Last();
+        while (FDataSet->GetRecordCount() > Held) FDataSet->Delete();
+        for (auto row = FRows.rbegin(); row != FRows.rend(); ++row) {
+            FDataSet->Append();
+            for (std::size_t i = 0; i < FFields.size(); ++i) FFields[i]->SetValue((*row)[i]);
+            FDataSet->Post();
+        }
+        FRows.clear();
+    }
+
+    TDataSet* FDataSet;
+    std::vector<TField*> FFields;
+    std::vector<std::vector<Variant>> FRows;
+    Integer FHeld = 0;
+};
 
 // ---- Columns ------------------------------------------------------------------------------------
 
@@ -368,20 +436,24 @@ void TLumoCustomData::SaveDataPacket(bool Sorted) {
 void TLumoCustomData::LoadDataPacket(bool Append) {
     CheckDataStored();
     CheckBrowseMode();
-    if (!Append) ClearDataSet();
+    TRowsBefore before(this);
+    if (!Append) ClearRows(&before);
     TPacketFrame frame({this});
     frame.Run([&] {
         frame.SwitchView(this, false, true);
         frame.SwitchNullConvertOff();
         frame.SwapFormat(FDataPacket, nullptr);
-        TFieldListHolder columns;
-        GetLoadFieldList(columns);
-        if (columns->GetCount() == 0) DatabaseError(SNoFieldsToLoad, this);
-        TPacketRows rows(FDataPacket);
-        for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1) {
-            last = rows.LastLine(k);
-            if (String line = rows.Text(k, last); !line.empty()) LoadLine(columns, k, line);
-        }
+        before.Begin();
+        before.Guard([&] {
+            TFieldListHolder columns;
+            GetLoadFieldList(columns);
+            if (columns->GetCount() == 0) DatabaseError(SNoFieldsToLoad, this);
+            TPacketRows rows(FDataPacket);
+            for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1) {
+                last = rows.LastLine(k);
+                if (String line = rows.Text(k, last); !line.empty()) LoadLine(columns, k, line);
+            }
+        });
     });
     First();
 }
@@ -410,26 +482,30 @@ void TLumoCustomData::AssignDataSet(TDataSet* DataSet, bool Append) {
     DataSet->CheckBrowseMode();
     CheckDataStored();
     CheckBrowseMode();
-    if (!Append) ClearDataSet();
+    TRowsBefore before(this);
+    if (!Append) ClearRows(&before);
     TPacketFrame frame({DataSet, this});
     frame.Run([&] {
         frame.SwitchView(this, false, true);
         frame.SwitchNullConvertOff();
-        TFieldListHolder targets, sources;
-        GetAssignFieldList(DataSet, targets, sources);
-        if (targets->GetCount() == 0) DatabaseErrorFmt(SNoFieldsToAssign, {DataSet->GetName()}, this);
-        for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) {
-            try {
-                this->Append();
-                for (Integer i = 0, count = targets->GetCount(); i < count; ++i)
-                    FieldAt(targets, i)->SetValue(FieldAt(sources, i)->GetValue());
-                Post();
-            } catch (...) {
-                if (GetState() == dsInsert) Cancel();
-                InternalHandleException();
-                DatabaseErrorFmt(SErrorLoadingRecord, {DataSet->GetRecNo(), DataSet->GetName()}, this);
+        before.Begin();
+        before.Guard([&] {
+            TFieldListHolder targets, sources;
+            GetAssignFieldList(DataSet, targets, sources);
+            if (targets->GetCount() == 0) DatabaseErrorFmt(SNoFieldsToAssign, {DataSet->GetName()}, this);
+            for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) {
+                try {
+                    this->Append();
+                    for (Integer i = 0, count = targets->GetCount(); i < count; ++i)
+                        FieldAt(targets, i)->SetValue(FieldAt(sources, i)->GetValue());
+                    Post();
+                } catch (...) {
+                    if (GetState() == dsInsert) Cancel();
+                    InternalHandleException();
+                    DatabaseErrorFmt(SErrorLoadingRecord, {DataSet->GetRecNo(), DataSet->GetName()}, this);
+                }
             }
-        }
+        });
     });
     First();
 }
@@ -459,12 +535,18 @@ void TLumoCustomData::LoadFromDataSet(TDataSet* DataSet, bool) {
 
 // ---- Clearing ------------------------------------------------------------------------------------
 
-void TLumoCustomData::ClearDataSet() {
+void TLumoCustomData::ClearDataSet() { ClearRows(nullptr); }
+
+void TLumoCustomData::ClearRows(TRowsBefore* Before) {
     CheckBrowseMode();
     if (IsEmpty()) return;
     TPacketFrame frame({this});
     frame.Run([&] {
         frame.SwitchView(this, false, false);
+        if (Before != nullptr) {
+            Before->Clear();
+            return;
+        }
         Last();
         while (!IsEmpty()) Delete();
     });
