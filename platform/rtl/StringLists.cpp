@@ -118,6 +118,7 @@ String EncodeText(S text, TTextEncoding encoding) {
 String ReadRest(TStream* stream) {
     constexpr std::size_t chunk = 0x10000;
     String bytes;
+    bytes.reserve(static_cast<std::size_t>(std::max<Int64>(stream->GetSize() - stream->GetPosition(), 0)) + chunk);
     for (;;) {
         std::size_t done = bytes.size();
         bytes.resize(done + chunk);
@@ -439,10 +440,12 @@ void TStringsOf<Text>::SetText(const TText& Value) {
     const std::size_t length = Value.size();
     WhileUpdating([&] {
         Clear();
+        if (defaultBreak) SetCapacity(static_cast<Integer>(std::count(Value.begin(), Value.end(), TChar('\n'))) + 1);
         for (std::size_t pos = 0; pos < length;) {
             std::size_t end;
             if (defaultBreak) {
-                end = std::min(Value.find_first_of(TText{TChar('\r'), TChar('\n')}, pos), length);
+                // A plain scan: find_first_of would search the set of two breaks once per character.
+                for (end = pos; end < length && Value[end] != '\r' && Value[end] != '\n';) ++end;
                 Add(Value.substr(pos, end - pos));
                 if (end < length && Value[end] == '\r') ++end;
                 if (end < length && Value[end] == '\n') ++end;
