@@ -299,6 +299,7 @@ String Dequoted(std::string_view Value, std::string_view Quote) {
 // it; StartsOpen: the line goes on with a value that an earlier line opened.
 bool EndsOpen(std::string_view Line, std::string_view Delimiter, std::string_view Quote, bool StartsOpen) {
     constexpr std::size_t none = std::string_view::npos;
+    if (Line.find(Quote) == none) return StartsOpen;  // no value opens or closes here
     std::size_t text = StartsOpen ? 0 : none;  // where the open value's text after its opening quote begins
     for (std::size_t pos = 0;;) {
         if (text == none && Line.compare(pos, Quote.size(), Quote) == 0) text = pos + Quote.size();
@@ -359,15 +360,14 @@ class TPacketRows {
 public:
     explicit TPacketRows(TLumoDataPacket* Packet) : FPacket(Packet), FCount(Packet->GetCount()) {}
 
-    Integer LastLine(Integer First) {
-        if (!LeavesOpen(FPacket->GetStrings(First), false)) return First;
-        Integer closing = ClosingLine(First + 1);
-        return closing < FCount ? closing : First;
-    }
-
-    String Text(Integer First, Integer Last) const {
+    // The text of the row that begins at line First; Last receives the row's last line.
+    String Text(Integer First, Integer& Last) {
         String text = FPacket->GetStrings(First);
-        for (Integer i = First; i < Last; ++i) text += FPacket->LineBreakAfter(i) + FPacket->GetStrings(i + 1);
+        Last = First;
+        if (!LeavesOpen(text, false)) return text;
+        Integer closing = ClosingLine(First + 1);
+        if (closing == FCount) return text;
+        for (; Last < closing; ++Last) text += FPacket->LineBreakAfter(Last) + FPacket->GetStrings(Last + 1);
         return text;
     }
 
@@ -449,10 +449,8 @@ void TLumoCustomData::LoadDataPacket(bool Append) {
             GetLoadFieldList(columns);
             if (columns->GetCount() == 0) DatabaseError(SNoFieldsToLoad, this);
             TPacketRows rows(FDataPacket);
-            for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1) {
-                last = rows.LastLine(k);
+            for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1)
                 if (String line = rows.Text(k, last); !line.empty()) LoadLine(columns, k, line);
-            }
         });
     });
     First();
