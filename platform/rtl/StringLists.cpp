@@ -87,16 +87,21 @@ String BytesFromUTF16(std::u16string_view text, bool bigEndian) {
     return bytes;
 }
 
+// The text of the bytes after the preamble; UTF-8 text that the encoding keeps as it is takes the
+// bytes without a copy.
 template <class S>
-S DecodeText(std::string_view bytes, TTextEncoding encoding) {
+S DecodeText(String bytes, std::size_t preamble, TTextEncoding encoding) {
     using Traits = TTextTraits<S>;
+    const std::string_view text = std::string_view(bytes).substr(preamble);
+    if constexpr (std::is_same_v<S, String>)
+        if (encoding == teUTF8 || (encoding == teAnsi && IsAnsiAsIs(text))) return std::move(bytes.erase(0, preamble));
     switch (encoding) {
-        case teUTF8: return Traits::FromUTF8(bytes);
-        case teUnicode: return Traits::FromUTF16(UTF16FromBytes(bytes, false));
-        case teBigEndianUnicode: return Traits::FromUTF16(UTF16FromBytes(bytes, true));
+        case teUTF8: return Traits::FromUTF8(text);
+        case teUnicode: return Traits::FromUTF16(UTF16FromBytes(text, false));
+        case teBigEndianUnicode: return Traits::FromUTF16(UTF16FromBytes(text, true));
         case teAnsi: break;
     }
-    return Traits::FromAnsi(bytes);
+    return Traits::FromAnsi(text);
 }
 
 // UTF-8 text that the encoding keeps as it is goes on without a copy.
@@ -464,7 +469,7 @@ void TStringsOf<Text>::LoadFromStream(TStream* Stream) {
     String bytes = ReadRest(Stream);
     TTextEncoding encoding = DetectEncoding(bytes);
     std::size_t preamble = PreambleOf(encoding).size();
-    TText text = DecodeText<Text>(std::string_view(bytes).substr(preamble), encoding);
+    TText text = DecodeText<Text>(std::move(bytes), preamble, encoding);
     WhileUpdating([&] {
         FEncoding = encoding;
         FWriteBOM = preamble > 0;
