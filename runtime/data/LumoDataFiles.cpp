@@ -21,19 +21,6 @@ void CopyPacket(TLumoDataPacket* From, TLumoDataPacket* To) {
     To->SetTimeFormat(From->GetTimeFormat());
 }
 
-// Runs Work; when it fails, the packet gets back the lines and settings it had.
-template <class F>
-void KeepingPacketOnFailure(TLumoDataPacket* Packet, F&& Work) {
-    auto before = MakeOwned<TLumoDataPacket>();
-    CopyPacket(Packet, before.get());
-    bool done = false;
-    TFinally restore([&] {
-        if (!done) CopyPacket(before.get(), Packet);
-    });
-    Work();
-    done = true;
-}
-
 }  // namespace
 
 bool TLumoCustomData::IsDesigning() const { return GetComponentState().Contains(csDesigning); }
@@ -107,18 +94,15 @@ void TLumoCustomData::LoadFromFile(const String& FileName, bool Append) {
     FOpeningFile = true;
     TFinally opened([this] { FOpeningFile = false; });
     FAllowSaving = false;
-    // A file that fails to load leaves the packet and the rows as they were.
-    KeepingPacketOnFailure(FDataPacket, [&] {
-        if (!name.empty() && BoundFileExists(name)) {
-            FDataPacket->Clear();
-            FDataPacket->InitDataFormat(FDataFormat);
-            if (fromArchive)
-                FDataPacket->LoadFromZipFile(FZipFileName, entryName);
-            else
-                FDataPacket->LoadFromFile(name);
-        }
-        if (FDataPacket->GetCount() > 0) LoadDataPacket(Append);
-    });
+    if (!name.empty() && BoundFileExists(name)) {
+        FDataPacket->Clear();
+        FDataPacket->InitDataFormat(FDataFormat);
+        if (fromArchive)
+            FDataPacket->LoadFromZipFile(FZipFileName, entryName);
+        else
+            FDataPacket->LoadFromFile(name);
+    }
+    if (FDataPacket->GetCount() > 0) LoadDataPacket(Append);
     FDataChanged = false;
     FAllowSaving = true;
     if (!KeepsPacketText()) FDataPacket->Clear();
@@ -133,14 +117,21 @@ void TLumoCustomData::SaveToFile(const String& FileName, bool Sorted) {
     if (!FAllowSaving && name == FFileName) return;
     bool toArchive = name == FFileName && !FZipFileName.empty();
     String entryName = toArchive ? EntryNameOf(name) : String();
-    // A save that fails leaves the packet as it was, so that no later open loads its rows.
-    KeepingPacketOnFailure(FDataPacket, [&] {
+    {
+        // A save that fails leaves the packet as it was, so that no later open loads its rows.
+        auto before = MakeOwned<TLumoDataPacket>();
+        CopyPacket(FDataPacket, before.get());
+        bool saved = false;
+        TFinally restore([&] {
+            if (!saved) CopyPacket(before.get(), FDataPacket);
+        });
         SaveDataPacket(Sorted);
         if (toArchive)
             FDataPacket->SaveToZipFile(FZipFileName, entryName, FZipRetention);
         else
             WritePacketFile(name);
-    });
+        saved = true;
+    }
     if (!KeepsPacketText()) FDataPacket->Clear();
 }
 

@@ -130,12 +130,13 @@ private:
 
 }  // namespace
 
-// The rows a load clears, each row's values read just before the row is deleted, from the last
-// row back, and the rows the load began with: a load that fails takes back the rows it appended
-// and appends the cleared ones again, so that the dataset holds the rows and values it held before.
+// The rows a load clears, each row's values kept as the source gave them just before the row is
+// deleted, from the last row back, and the rows the load began with: a load that fails takes back
+// the rows it appended and appends the cleared ones again, so that the dataset holds the rows and
+// values it held before.
 class TLumoCustomData::TRowsBefore {
 public:
-    explicit TRowsBefore(TDataSet* DataSet) : FDataSet(DataSet) {}
+    explicit TRowsBefore(TLumoCustomData* DataSet) : FDataSet(DataSet) {}
 
     // Deletes every row of the current view, keeping the values of each; when a deletion fails,
     // the rows deleted so far come back.
@@ -146,12 +147,9 @@ public:
         bool cleared = false;
         TFinally putBack([&] { if (!cleared) TakeBack(FDataSet->GetRecordCount()); });
         FDataSet->Last();
-        while (!FDataSet->IsEmpty()) {
-            std::vector<Variant> values;
-            values.reserve(FFields.size());
-            for (TField* field : FFields) values.push_back(field->GetValue());
+        for (; !FDataSet->IsEmpty(); ++FKept) {
+            for (TField* field : FFields) FValues.push_back(CurrentValue(field));
             FDataSet->Delete();
-            FRows.push_back(std::move(values));
         }
         cleared = true;
     }
@@ -179,21 +177,30 @@ private:
         }
     }
 
+    // The slot's value, fetched from the source as a read fetches it, without the field's buffer.
+    Variant CurrentValue(TField* Field) {
+        if (!FDataSet->ReadField(Field, nullptr, nullptr, true)) return Null();
+        return FDataSet->FieldSlot(FDataSet->ActiveBuffer(), Field);
+    }
+
     // Deletes the rows after the first Held ones and appends the kept rows in their first order.
     void TakeBack(Integer Held) {
         if (FDataSet->GetRecordCount() > Held) FDataSet->Last();
         while (FDataSet->GetRecordCount() > Held) FDataSet->Delete();
-        for (auto row = FRows.rbegin(); row != FRows.rend(); ++row) {
+        std::size_t width = FFields.size();
+        for (std::size_t row = FKept; row-- > 0;) {
             FDataSet->Append();
-            for (std::size_t i = 0; i < FFields.size(); ++i) FFields[i]->SetValue((*row)[i]);
+            for (std::size_t i = 0; i < width; ++i) FFields[i]->SetValue(FValues[row * width + i]);
             FDataSet->Post();
         }
-        FRows.clear();
+        FKept = 0;
+        FValues.clear();
     }
 
-    TDataSet* FDataSet;
+    TLumoCustomData* FDataSet;
     std::vector<TField*> FFields;
-    std::vector<std::vector<Variant>> FRows;
+    std::vector<Variant> FValues;  // FFields.size() values per kept row
+    std::size_t FKept = 0;
     Integer FHeld = 0;
 };
 
