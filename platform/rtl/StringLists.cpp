@@ -446,17 +446,18 @@ void TStringsOf<Text>::SetText(const TText& Value) {
     WhileUpdating([&] {
         Clear();
         if (defaultBreak) SetCapacity(static_cast<Integer>(std::count(Value.begin(), Value.end(), TChar('\n'))) + 1);
+        TText line;  // one buffer for every line on its way into the list
         for (std::size_t pos = 0; pos < length;) {
             std::size_t end;
             if (defaultBreak) {
                 // A plain scan: find_first_of would search the set of two breaks once per character.
                 for (end = pos; end < length && Value[end] != '\r' && Value[end] != '\n';) ++end;
-                Add(Value.substr(pos, end - pos));
+                Add(line.assign(Value, pos, end - pos));
                 if (end < length && Value[end] == '\r') ++end;
                 if (end < length && Value[end] == '\n') ++end;
             } else {
                 end = FLineBreak.empty() ? TText::npos : Value.find(FLineBreak, pos);
-                Add(Value.substr(pos, end == TText::npos ? TText::npos : end - pos));
+                Add(line.assign(Value, pos, end == TText::npos ? TText::npos : end - pos));
                 end = end == TText::npos ? length : end + FLineBreak.size();
             }
             pos = end;
