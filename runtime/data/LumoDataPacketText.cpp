@@ -456,17 +456,18 @@ void TLumoCustomData::LoadDataPacket(bool Append) {
             GetLoadFieldList(columns);
             if (columns->GetCount() == 0) DatabaseError(SNoFieldsToLoad, this);
             TPacketRows rows(FDataPacket);
+            String rest;  // one buffer for every line's values
             for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1)
-                if (String line = rows.Text(k, last); !line.empty()) LoadLine(columns, k, line);
+                if (String line = rows.Text(k, last); !line.empty()) LoadLine(columns, k, line, rest);
         });
     });
     First();
 }
 
-void TLumoCustomData::LoadLine(TList* Columns, Integer Index, const String& Line) {
+void TLumoCustomData::LoadLine(TList* Columns, Integer Index, const String& Line, String& Rest) {
     try {
         this->Append();
-        String rest = Line;
+        String& rest = Rest.assign(Line);
         for (Integer j = 0, count = Columns->GetCount(); j < count; ++j) {
             String value = GetLoadFieldText(rest);
             if (TField* field = FieldAt(Columns, j)) field->SetEditText(value);
