@@ -440,6 +440,25 @@ TEST_F(DataPacketText, AFailingLineReportsItsIndexAndTextAndLeavesTheRowsAsTheyW
     EXPECT_EQ(FData->GetIndexFieldNames(), "Name");
 }
 
+// Clearing the rows for a load that fails at its second deletion puts the deleted row back after
+// the rows still there, so the source keeps its rows in their order.
+TEST_F(DataPacketText, AClearingThatFailsPartwayPutsTheDeletedRowsBack) {
+    for (Integer id : {1, 2, 3}) FSource.AddRow({id, IntToStr(id), true, Null()});
+    std::vector<String> before = RowTexts(FSource);
+    FData->Open();
+    struct TRefuseSecond {
+        Integer Deletes = 0;
+        void BeforeDelete(TDataSet*) {
+            if (++Deletes == 2) throw EConvertError("kept");
+        }
+    } refuse;
+    FData->BeforeDelete = TDataSetNotifyEvent::Bind<&TRefuseSecond::BeforeDelete>(&refuse);
+    FData->GetDataPacket()->Add("ID,Name");
+    FData->GetDataPacket()->Add("9,nine");
+    EXPECT_THROW(FData->LoadDataPacket(false), EConvertError);
+    EXPECT_EQ(RowTexts(FSource), before);
+}
+
 TEST_F(DataPacketText, ASortedSaveFollowsTheIndexAndAnUnsortedOneTheStorageOrder) {
     FSource.AddRow({2, "b", true, Null()});
     FSource.AddRow({1, "c", true, Null()});
