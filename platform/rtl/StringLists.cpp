@@ -87,16 +87,21 @@ String BytesFromUTF16(std::u16string_view text, bool bigEndian) {
     return bytes;
 }
 
+// The text of the bytes after the preamble; UTF-8 text that the encoding keeps as it is takes the
+// bytes without a copy.
 template <class S>
-S DecodeText(std::string_view bytes, TTextEncoding encoding) {
+S DecodeText(String bytes, std::size_t preamble, TTextEncoding encoding) {
     using Traits = TTextTraits<S>;
+    const std::string_view text = std::string_view(bytes).substr(preamble);
+    if constexpr (std::is_same_v<S, String>)
+        if (encoding == teUTF8 || (encoding == teAnsi && IsAnsiAsIs(text))) return std::move(bytes.erase(0, preamble));
     switch (encoding) {
-        case teUTF8: return Traits::FromUTF8(bytes);
-        case teUnicode: return Traits::FromUTF16(UTF16FromBytes(bytes, false));
-        case teBigEndianUnicode: return Traits::FromUTF16(UTF16FromBytes(bytes, true));
+        case teUTF8: return Traits::FromUTF8(text);
+        case teUnicode: return Traits::FromUTF16(UTF16FromBytes(text, false));
+        case teBigEndianUnicode: return Traits::FromUTF16(UTF16FromBytes(text, true));
         case teAnsi: break;
     }
-    return Traits::FromAnsi(bytes);
+    return Traits::FromAnsi(text);
 }
 
 // UTF-8 text that the encoding keeps as it is goes out without a copy.
@@ -130,6 +135,7 @@ bool EndsCharacters(const S& lineBreak) {
 String ReadRest(TStream* stream) {
     constexpr std::size_t chunk = 0x10000;
     String bytes;
+    bytes.reserve(static_cast<std::size_t>(std::max<Int64>(stream->GetSize() - stream->GetPosition(), 0)) + chunk);
     for (;;) {
         std::size_t done = bytes.size();
         bytes.resize(done + chunk);
@@ -451,16 +457,19 @@ void TStringsOf<Text>::SetText(const TText& Value) {
     const std::size_t length = Value.size();
     WhileUpdating([&] {
         Clear();
+        if (defaultBreak) SetCapacity(static_cast<Integer>(std::count(Value.begin(), Value.end(), TChar('\n'))) + 1);
+        TText line;  // one buffer for every line on its way into the list
         for (std::size_t pos = 0; pos < length;) {
             std::size_t end;
             if (defaultBreak) {
-                end = std::min(Value.find_first_of(TText{TChar('\r'), TChar('\n')}, pos), length);
-                Add(Value.substr(pos, end - pos));
+                // A plain scan: find_first_of would search the set of two breaks once per character.
+                for (end = pos; end < length && Value[end] != '\r' && Value[end] != '\n';) ++end;
+                Add(line.assign(Value, pos, end - pos));
                 if (end < length && Value[end] == '\r') ++end;
                 if (end < length && Value[end] == '\n') ++end;
             } else {
                 end = FLineBreak.empty() ? TText::npos : Value.find(FLineBreak, pos);
-                Add(Value.substr(pos, end == TText::npos ? TText::npos : end - pos));
+                Add(line.assign(Value, pos, end == TText::npos ? TText::npos : end - pos));
                 end = end == TText::npos ? length : end + FLineBreak.size();
             }
             pos = end;
@@ -473,7 +482,7 @@ void TStringsOf<Text>::LoadFromStream(TStream* Stream) {
     String bytes = ReadRest(Stream);
     TTextEncoding encoding = DetectEncoding(bytes);
     std::size_t preamble = PreambleOf(encoding).size();
-    TText text = DecodeText<Text>(std::string_view(bytes).substr(preamble), encoding);
+    TText text = DecodeText<Text>(std::move(bytes), preamble, encoding);
     WhileUpdating([&] {
         FEncoding = encoding;
         FWriteBOM = preamble > 0;

@@ -403,9 +403,14 @@ private:
     }
 
     bool ScanChar(Char separator) {
+        ScanBlanks();
+        if (separator < 0x80) {  // one byte: compared as it stands, as every date text asks this
+            if (FPos == FText.size() || FText[FPos] != static_cast<char>(separator)) return false;
+            ++FPos;
+            return true;
+        }
         String encoded;
         AppendSeparator(encoded, separator);
-        ScanBlanks();
         if (!FText.substr(FPos).starts_with(encoded)) return false;
         FPos += encoded.size();
         return true;

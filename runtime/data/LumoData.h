@@ -770,7 +770,12 @@ private:
     platform::String HeaderLine(platform::TList* Fields);
     void RowLine(platform::TList* Fields, platform::String& Line);
     void AddRowLines(platform::TDataSet* DataSet, platform::TList* Fields);
-    void LoadLine(platform::TList* Columns, platform::Integer Index, const platform::String& Line);
+    // Rest: the caller's buffer for what is left of the line, shared by the lines of one load.
+    void LoadLine(platform::TList* Columns, platform::Integer Index, const platform::String& Line,
+                  platform::String& Rest);
+    // ClearDataSet; given Before, the deleted rows' values are kept there for a load that fails.
+    class TRowsBefore;
+    void ClearRows(TRowsBefore* Before);
     bool IsDesigning() const;
     // The packet text stays in memory: no file (or the dataset is being designed), and rows can be
     // stored.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "lumo/platform/db/DBConsts.h"
 #include "lumo/platform/rtl/Lists.h"
@@ -129,6 +130,80 @@ private:
 
 }  // namespace
 
+// The rows a load clears, each row's values kept as the source gave them just before the row is
+// deleted, from the last row back, and the rows the load began with: a load that fails takes back
+// the rows it appended and appends the cleared ones again, so that the dataset holds the rows and
+// values it held before.
+class TLumoCustomData::TRowsBefore {
+public:
+    explicit TRowsBefore(TLumoCustomData* DataSet) : FDataSet(DataSet) {}
+
+    // Deletes every row of the current view, keeping the values of each; when a deletion fails,
+    // the rows deleted so far come back.
+    void Clear() {
+        TFieldList* fields = FDataSet->GetFieldList();
+        for (Integer i = 0, count = fields->GetCount(); i < count; ++i)
+            if (TField* field = fields->GetField(i); IsRestorable(field)) FFields.push_back(field);
+        bool cleared = false;
+        TFinally putBack([&] { if (!cleared) TakeBack(FDataSet->GetRecordCount()); });
+        FDataSet->Last();
+        for (; !FDataSet->IsEmpty(); ++FKept) {
+            for (TField* field : FFields) FValues.push_back(CurrentValue(field));
+            FDataSet->Delete();
+        }
+        cleared = true;
+    }
+
+    // The rows that the load finds in its view.
+    void Begin() { FHeld = FDataSet->GetRecordCount(); }
+
+    // Runs Load; when it fails, the dataset gets back the rows it held before.
+    template <class F>
+    void Guard(F&& Load) {
+        bool loaded = false;
+        TFinally undo([&] { if (!loaded) TakeBack(FHeld); });
+        Load();
+        loaded = true;
+    }
+
+private:
+    // Object fields are written through their child fields; read-only ones take no value.
+    static bool IsRestorable(TField* Field) {
+        switch (Field->GetDataType()) {
+        case ftADT: case ftArray: case ftReference: case ftDataSet: case ftCursor:
+            return false;
+        default:
+            return Field->GetFieldKind() == fkData && !Field->GetReadOnly();
+        }
+    }
+
+    // The slot's value, fetched from the source as a read fetches it, without the field's buffer.
+    Variant CurrentValue(TField* Field) {
+        if (!FDataSet->ReadField(Field, nullptr, nullptr, true)) return Null();
+        return FDataSet->FieldSlot(FDataSet->ActiveBuffer(), Field);
+    }
+
+    // Deletes the rows after the first Held ones and appends the kept rows in their first order.
+    void TakeBack(Integer Held) {
+        if (FDataSet->GetRecordCount() > Held) FDataSet->Last();
+        while (FDataSet->GetRecordCount() > Held) FDataSet->Delete();
+        std::size_t width = FFields.size();
+        for (std::size_t row = FKept; row-- > 0;) {
+            FDataSet->Append();
+            for (std::size_t i = 0; i < width; ++i) FFields[i]->SetValue(FValues[row * width + i]);
+            FDataSet->Post();
+        }
+        FKept = 0;
+        FValues.clear();
+    }
+
+    TLumoCustomData* FDataSet;
+    std::vector<TField*> FFields;
+    std::vector<Variant> FValues;  // FFields.size() values per kept row
+    std::size_t FKept = 0;
+    Integer FHeld = 0;
+};
+
 // ---- Columns ------------------------------------------------------------------------------------
 
 void TLumoCustomData::GetSaveFieldList(TList* List) {
@@ -245,6 +320,7 @@ String Dequoted(std::string_view Value, std::string_view Quote) {
 // it; StartsOpen: the line goes on with a value that an earlier line opened.
 bool EndsOpen(std::string_view Line, std::string_view Delimiter, std::string_view Quote, bool StartsOpen) {
     constexpr std::size_t none = std::string_view::npos;
+    if (Line.find(Quote) == none) return StartsOpen;  // no value opens or closes here
     std::size_t text = StartsOpen ? 0 : none;  // where the open value's text after its opening quote begins
     for (std::size_t pos = 0;;) {
         if (text == none && Line.compare(pos, Quote.size(), Quote) == 0) text = pos + Quote.size();
@@ -305,15 +381,14 @@ class TPacketRows {
 public:
     explicit TPacketRows(TLumoDataPacket* Packet) : FPacket(Packet), FCount(Packet->GetCount()) {}
 
-    Integer LastLine(Integer First) {
-        if (!LeavesOpen(FPacket->GetStrings(First), false)) return First;
-        Integer closing = ClosingLine(First + 1);
-        return closing < FCount ? closing : First;
-    }
-
-    String Text(Integer First, Integer Last) const {
+    // The text of the row that begins at line First; Last receives the row's last line.
+    String Text(Integer First, Integer& Last) {
         String text = FPacket->GetStrings(First);
-        for (Integer i = First; i < Last; ++i) text += FPacket->LineBreakAfter(i) + FPacket->GetStrings(i + 1);
+        Last = First;
+        if (!LeavesOpen(text, false)) return text;
+        Integer closing = ClosingLine(First + 1);
+        if (closing == FCount) return text;
+        for (; Last < closing; ++Last) text += FPacket->LineBreakAfter(Last) + FPacket->GetStrings(Last + 1);
         return text;
     }
 
@@ -390,28 +465,31 @@ void TLumoCustomData::SaveDataPacket(bool Sorted) {
 void TLumoCustomData::LoadDataPacket(bool Append) {
     CheckDataStored();
     CheckBrowseMode();
-    if (!Append) ClearDataSet();
+    TRowsBefore before(this);
+    if (!Append) ClearRows(&before);
     TPacketFrame frame({this});
     frame.Run([&] {
         frame.SwitchView(this, false, true);
         frame.SwitchNullConvertOff();
         frame.SwapFormat(FDataPacket, nullptr);
-        TFieldListHolder columns;
-        GetLoadFieldList(columns);
-        if (columns->GetCount() == 0) DatabaseError(SNoFieldsToLoad, this);
-        TPacketRows rows(FDataPacket);
-        for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1) {
-            last = rows.LastLine(k);
-            if (String line = rows.Text(k, last); !line.empty()) LoadLine(columns, k, line);
-        }
+        before.Begin();
+        before.Guard([&] {
+            TFieldListHolder columns;
+            GetLoadFieldList(columns);
+            if (columns->GetCount() == 0) DatabaseError(SNoFieldsToLoad, this);
+            TPacketRows rows(FDataPacket);
+            String rest;  // one buffer for every line's values
+            for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1)
+                if (String line = rows.Text(k, last); !line.empty()) LoadLine(columns, k, line, rest);
+        });
     });
     First();
 }
 
-void TLumoCustomData::LoadLine(TList* Columns, Integer Index, const String& Line) {
+void TLumoCustomData::LoadLine(TList* Columns, Integer Index, const String& Line, String& Rest) {
     try {
         this->Append();
-        String rest = Line;
+        String& rest = Rest.assign(Line);
         for (Integer j = 0, count = Columns->GetCount(); j < count; ++j) {
             String value = GetLoadFieldText(rest);
             if (TField* field = FieldAt(Columns, j)) field->SetEditText(value);
@@ -432,26 +510,30 @@ void TLumoCustomData::AssignDataSet(TDataSet* DataSet, bool Append) {
     DataSet->CheckBrowseMode();
     CheckDataStored();
     CheckBrowseMode();
-    if (!Append) ClearDataSet();
+    TRowsBefore before(this);
+    if (!Append) ClearRows(&before);
     TPacketFrame frame({DataSet, this});
     frame.Run([&] {
         frame.SwitchView(this, false, true);
         frame.SwitchNullConvertOff();
-        TFieldListHolder targets, sources;
-        GetAssignFieldList(DataSet, targets, sources);
-        if (targets->GetCount() == 0) DatabaseErrorFmt(SNoFieldsToAssign, {DataSet->GetName()}, this);
-        for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) {
-            try {
-                this->Append();
-                for (Integer i = 0, count = targets->GetCount(); i < count; ++i)
-                    FieldAt(targets, i)->SetValue(FieldAt(sources, i)->GetValue());
-                Post();
-            } catch (...) {
-                if (GetState() == dsInsert) Cancel();
-                InternalHandleException();
-                DatabaseErrorFmt(SErrorLoadingRecord, {DataSet->GetRecNo(), DataSet->GetName()}, this);
+        before.Begin();
+        before.Guard([&] {
+            TFieldListHolder targets, sources;
+            GetAssignFieldList(DataSet, targets, sources);
+            if (targets->GetCount() == 0) DatabaseErrorFmt(SNoFieldsToAssign, {DataSet->GetName()}, this);
+            for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) {
+                try {
+                    this->Append();
+                    for (Integer i = 0, count = targets->GetCount(); i < count; ++i)
+                        FieldAt(targets, i)->SetValue(FieldAt(sources, i)->GetValue());
+                    Post();
+                } catch (...) {
+                    if (GetState() == dsInsert) Cancel();
+                    InternalHandleException();
+                    DatabaseErrorFmt(SErrorLoadingRecord, {DataSet->GetRecNo(), DataSet->GetName()}, this);
+                }
             }
-        }
+        });
     });
     First();
 }
@@ -481,12 +563,18 @@ void TLumoCustomData::LoadFromDataSet(TDataSet* DataSet, bool) {
 
 // ---- Clearing ------------------------------------------------------------------------------------
 
-void TLumoCustomData::ClearDataSet() {
+void TLumoCustomData::ClearDataSet() { ClearRows(nullptr); }
+
+void TLumoCustomData::ClearRows(TRowsBefore* Before) {
     CheckBrowseMode();
     if (IsEmpty()) return;
     TPacketFrame frame({this});
     frame.Run([&] {
         frame.SwitchView(this, false, false);
+        if (Before != nullptr) {
+            Before->Clear();
+            return;
+        }
         Last();
         while (!IsEmpty()) Delete();
     });
