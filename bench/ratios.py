@@ -21,6 +21,10 @@ TARGETS = {
     ("LocateLastRow", "Lumo", "BufDataset"): 1.0,
     ("SaveToFile", "Lumo", "Python"): 0.4,
     ("LoadFromFile", "Lumo", "Python"): 0.8,
+    ("DataSetScrollRead", "Lumo", "Reflection"): 2.0,
+    ("DataSetScrollRead", "Lumo", "QtModel"): 1.0,
+    ("StringListScrollItem", "Lumo", "DirectLines"): 3.0,
+    ("ValuesListLoadPacketFile", "Lumo", "StringListLoadFromFile"): 2.0,
 }
 
 LEGEND = """\

@@ -413,6 +413,22 @@ TObject* VarToObject(const Variant& V);
 // (VarFromObject), interfaces as interface variants. Method pointers and the other kinds raise
 // EPropertyConvertError.
 Variant GetPropValue(TObject* Instance, const TPropRef& Prop, bool PreferStrings = true);
+
+// The generic reader of one property with its conversion chosen once: what GetPropValue gives,
+// for readers that ask the same property of many objects. The caller has checked that the object
+// is of the property's class.
+class TPropValueReader {
+public:
+    TPropValueReader(PPropInfo Info, bool PreferStrings);
+
+    Variant Read(TObject* Instance) const { return FRead(Instance, *FInfo); }
+
+private:
+    using TRead = Variant (*)(TObject*, const TPropInfo&);
+    TRead FRead = nullptr;
+    PPropInfo FInfo = nullptr;
+};
+
 // The generic writer: the value converted to the property's type by the variant rules, enumeration
 // and set names accepted; a Null stores the type's empty value while NullStrictConvert is off and
 // raises while it is on. An object property takes an object variant of the property's class, or a
@@ -453,10 +469,11 @@ struct TPropChannel<Single> {
     static Double To(Single value) { return value; }
     static Single From(Double value);  // EOverflow beyond Single's range
 };
+// To takes the value that the reader made, so that it moves on instead of being copied again.
 template <class V>
 struct TPropIdentity {
     using Type = V;
-    static const V& To(const V& value) { return value; }
+    static V To(V value) { return value; }
     static const V& From(const V& value) { return value; }
 };
 template <>
@@ -480,13 +497,13 @@ struct TPropChannel<TEvent<Signature>> {
 template <>
 struct TPropChannel<Memo> {
     using Type = String;
-    static const String& To(const Memo& value) { return value; }
+    static String To(Memo value) { return String(std::move(value)); }
     static Memo From(const String& value) { return value; }
 };
 template <>
 struct TPropChannel<WideMemo> {
     using Type = WideString;
-    static const WideString& To(const WideMemo& value) { return value; }
+    static WideString To(WideMemo value) { return WideString(std::move(value)); }
     static WideMemo From(const WideString& value) { return value; }
 };
 template <class T>

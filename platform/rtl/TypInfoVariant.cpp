@@ -9,38 +9,89 @@ namespace {
 template <class A, class V>
 constexpr bool Carries = std::is_same_v<std::remove_cvref_t<A>, detail::TPropAccess<V>>;
 
-Variant OrdinalVariant(PTypeInfo type, Int64 value) {
-    if (type->Kind == tkInt64 || type->Kind == tkSet) return value;
-    if (type == TypeInfo<Boolean>()) return value != 0;
-    if (type->Kind == tkEnumeration) return static_cast<Integer>(value);
-    switch (type->TypeData.OrdType) {
-        case otSByte: return static_cast<ShortInt>(value);
-        case otUByte: return static_cast<Byte>(value);
-        case otSWord: return static_cast<SmallInt>(value);
-        case otUWord: return static_cast<Word>(value);
-        case otSLong: return static_cast<Integer>(value);
-        case otULong: return static_cast<LongWord>(value);
-    }
-    return value;
-}
+template <class A>
+struct TChannelOf;
+template <class V>
+struct TChannelOf<detail::TPropAccess<V>> {
+    using Type = V;
+};
 
 bool IsDateType(PTypeInfo type) {
     return type == TypeInfoTDateTime() || type == TypeInfoTDate() || type == TypeInfoTTime();
 }
 
-Variant FloatVariant(PTypeInfo type, Double value) {
-    if (IsDateType(type)) return VarFromDateTime(value);
-    if (type->TypeData.FloatType == TFloatType::ftSingle) return static_cast<Single>(value);
-    return value;
-}
-
-Variant InterfaceVariant(PTypeInfo type, const InterfacePtr<IInterface>& value) {
-    if (type == TypeInfo<InterfacePtr<IDispatch>>()) return Supports<IDispatch>(value.Get());
-    return value;
-}
-
 [[noreturn]] void RaiseNoVariantForm(PPropInfo info) {
     throw EPropertyConvertError(Format("Invalid property type: %s", {info->PropType->Name}));
+}
+
+// The channel's value of a property whose channel is V.
+template <class V>
+V ReadChannel(TObject* instance, const TPropInfo& info) {
+    return std::get_if<detail::TPropAccess<V>>(&info.Access)->Read(instance, info);
+}
+
+// The variant of a channel's value as type T.
+template <class V, class T>
+Variant ReadAsVariant(TObject* instance, const TPropInfo& info) {
+    return Variant(static_cast<T>(ReadChannel<V>(instance, info)));
+}
+
+Variant ReadEnumName(TObject* instance, const TPropInfo& info) { return GetEnumProp(instance, &info); }
+Variant ReadSetNames(TObject* instance, const TPropInfo& info) { return GetSetProp(instance, &info); }
+Variant ReadBoolean(TObject* instance, const TPropInfo& info) { return ReadChannel<Int64>(instance, info) != 0; }
+Variant ReadDate(TObject* instance, const TPropInfo& info) { return VarFromDateTime(ReadChannel<Double>(instance, info)); }
+Variant ReadObject(TObject* instance, const TPropInfo& info) {
+    return VarFromObject(ReadChannel<TObject*>(instance, info));
+}
+Variant ReadDispatch(TObject* instance, const TPropInfo& info) {
+    return Supports<IDispatch>(ReadChannel<InterfacePtr<IInterface>>(instance, info).Get());
+}
+Variant ReadNoVariantForm(TObject*, const TPropInfo& info) { RaiseNoVariantForm(&info); }
+
+using TReadVariant = Variant (*)(TObject*, const TPropInfo&);
+
+TReadVariant OrdinalReader(PTypeInfo type) {
+    if (type->Kind == tkInt64 || type->Kind == tkSet) return ReadAsVariant<Int64, Int64>;
+    if (type == TypeInfo<Boolean>()) return ReadBoolean;
+    if (type->Kind == tkEnumeration) return ReadAsVariant<Int64, Integer>;
+    switch (type->TypeData.OrdType) {
+        case otSByte: return ReadAsVariant<Int64, ShortInt>;
+        case otUByte: return ReadAsVariant<Int64, Byte>;
+        case otSWord: return ReadAsVariant<Int64, SmallInt>;
+        case otUWord: return ReadAsVariant<Int64, Word>;
+        case otSLong: return ReadAsVariant<Int64, Integer>;
+        case otULong: return ReadAsVariant<Int64, LongWord>;
+    }
+    return ReadAsVariant<Int64, Int64>;
+}
+
+TReadVariant FloatReader(PTypeInfo type) {
+    if (IsDateType(type)) return ReadDate;
+    if (type->TypeData.FloatType == TFloatType::ftSingle) return ReadAsVariant<Double, Single>;
+    return ReadAsVariant<Double, Double>;
+}
+
+TReadVariant VariantReader(PPropInfo info, bool preferStrings) {
+    PTypeInfo type = info->PropType;
+    if (preferStrings && type->Kind == tkEnumeration) return ReadEnumName;
+    if (preferStrings && type->Kind == tkSet) return ReadSetNames;
+    return std::visit(
+        [&](const auto& access) -> TReadVariant {
+            using V = typename TChannelOf<std::remove_cvref_t<decltype(access)>>::Type;
+            if constexpr (std::is_same_v<V, TMethod>)
+                return ReadNoVariantForm;
+            else if constexpr (std::is_same_v<V, Int64>)
+                return OrdinalReader(type);
+            else if constexpr (std::is_same_v<V, Double>)
+                return FloatReader(type);
+            else if constexpr (std::is_same_v<V, TObject*>)
+                return ReadObject;
+            else if constexpr (std::is_same_v<V, InterfacePtr<IInterface>>)
+                return type == TypeInfo<InterfacePtr<IDispatch>>() ? ReadDispatch : ReadAsVariant<V, V>;
+            else
+                return ReadAsVariant<V, V>;
+        },
+        info->Access);
 }
 
 Int64 OrdinalOf(PTypeInfo type, const Variant& value) {
@@ -93,31 +144,12 @@ bool VarIsObject(const Variant& V) { return V.VType() == VarObject(); }
 
 TObject* VarToObject(const Variant& V) { return VarIsObject(V) ? V.CustomValue<TObject*>() : nullptr; }
 
+TPropValueReader::TPropValueReader(PPropInfo Info, bool PreferStrings)
+    : FRead(VariantReader(Info, PreferStrings)), FInfo(Info) {}
+
 Variant GetPropValue(TObject* Instance, const TPropRef& Prop, bool PreferStrings) {
     PPropInfo info = Prop.Resolve(Instance);
-    PTypeInfo type = info->PropType;
-    if (PreferStrings && type->Kind == tkEnumeration) return GetEnumProp(Instance, info);
-    if (PreferStrings && type->Kind == tkSet) return GetSetProp(Instance, info);
-    return std::visit(
-        [&](const auto& access) -> Variant {
-            using A = decltype(access);
-            if constexpr (Carries<A, TMethod>) {
-                RaiseNoVariantForm(info);
-            } else {
-                auto value = access.Read(Instance, *info);
-                if constexpr (Carries<A, Int64>)
-                    return OrdinalVariant(type, value);
-                else if constexpr (Carries<A, Double>)
-                    return FloatVariant(type, value);
-                else if constexpr (Carries<A, TObject*>)
-                    return VarFromObject(value);
-                else if constexpr (Carries<A, InterfacePtr<IInterface>>)
-                    return InterfaceVariant(type, value);
-                else
-                    return Variant(value);
-            }
-        },
-        info->Access);
+    return TPropValueReader(info, PreferStrings).Read(Instance);
 }
 
 void SetPropValue(TObject* Instance, const TPropRef& Prop, const Variant& Value) {

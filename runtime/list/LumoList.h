@@ -142,8 +142,12 @@ protected:
     void AddDataSet(TLumoCustomDataSet* DataSet);
     void RemoveDataSet(TLumoCustomDataSet* DataSet);
     // Refuses an instance that is not of DataClass, or not of the kind the provider serves, with
-    // "'%s' is not a valid class type - expected '%s'"; nothing changes then.
-    void SetInstance(const TDataInstance& Value);
+    // "'%s' is not a valid class type - expected '%s'"; nothing changes then. Every read binds
+    // first, so binding the bound instance again is a comparison only.
+    void SetInstance(const TDataInstance& Value) {
+        if (Value != FInstance) BindInstance(Value);
+    }
+    void BindInstance(const TDataInstance& Value);
 
     platform::TList* FDataSets = nullptr;
     TDataInstance FInstance;
@@ -226,6 +230,8 @@ protected:
                                   const platform::Variant& Value);
 
     platform::Integer GetPropCount() override;
+    // Counted at every open and refresh of a dataset: the field routes start afresh.
+    platform::Integer GetRecordCount() override;
     void AddFieldDefs(platform::TFieldDefs* FieldDefs) override;
     void GetFieldData(platform::Integer Index, platform::TField* Field, platform::Variant& Value) override;
     void SetFieldData(platform::Integer Index, platform::TField* Field, const platform::Variant& Value) override;
@@ -312,14 +318,17 @@ private:
         platform::String Name;
         platform::PPropInfo Info;
         TValueForm Form;
+        platform::TPropValueReader Generic;  // names preferred
     };
     static TValueForm FormOf(platform::PPropInfo Info);
     // The property Name of Owner's class; raises "Property '%s' not found".
     const TPropertyRoute& Route(platform::TObject* Owner, std::string_view Name);
     // Walks a dotted path to the owner of its last segment; null when a nil object is on the way.
     const TPropertyRoute* PathRoute(platform::TObject*& Instance, const platform::String& PropName);
-    // PathRoute, remembered per field number while a field's value is read or written, for the
-    // field and item class it was found for; a dotted name walks its path every time.
+    // PathRoute, remembered per field number for the field and item class it was found for, when
+    // a field's value is read or written by the field's own name (not a copy of it, nor a dotted
+    // one). A field's name and number cannot change while its dataset is open, and every open
+    // counts the rows first, which forgets the routes: so the field's identity is enough.
     const TPropertyRoute* FieldRoute(platform::TObject*& Instance, const platform::String& PropName);
     // Names the field whose value the property reader and writer are asked for, while in scope; a
     // getter that reads another field through this provider gets its own and gives it back.

@@ -88,8 +88,7 @@ void TLumoCustomDataProvider::RemoveDataSet(TLumoCustomDataSet* DataSet) {
     if (FDataSets != nullptr) FDataSets->Remove(DataSet);
 }
 
-void TLumoCustomDataProvider::SetInstance(const TDataInstance& Value) {
-    if (Value == FInstance) return;
+void TLumoCustomDataProvider::BindInstance(const TDataInstance& Value) {
     if (!Value.IsNil()) {
         TClass dataClass = GetDataClass();
         bool kindFits = (Value.GetArray() != nullptr) == TakesArrays();

@@ -197,7 +197,7 @@ const TLumoCommonDataProvider::TPropertyRoute& TLumoCommonDataProvider::Route(TO
         if (route.Class == cls && route.Name == Name) return route;
     PPropInfo info = GetPropInfo(cls, Name);
     if (info == nullptr) DatabaseErrorFmt(SPropertyNotFound, {String(Name)}, this);
-    return FRoutes.emplace_back(TPropertyRoute{cls, String(Name), info, FormOf(info)});
+    return FRoutes.emplace_back(TPropertyRoute{cls, String(Name), info, FormOf(info), TPropValueReader(info, true)});
 }
 
 const TLumoCommonDataProvider::TPropertyRoute* TLumoCommonDataProvider::PathRoute(TObject*& Instance,
@@ -213,23 +213,25 @@ void TLumoCommonDataProvider::ClearPropNames() {
     inherited::ClearPropNames();
 }
 
+Integer TLumoCommonDataProvider::GetRecordCount() {
+    FFieldRoutes.clear();
+    return inherited::GetRecordCount();
+}
+
 const TLumoCommonDataProvider::TPropertyRoute* TLumoCommonDataProvider::FieldRoute(TObject*& Instance,
                                                                                  const String& PropName) {
     const TField* field = FFieldInUse;
-    if (field == nullptr || field->GetFieldNo() <= 0) return PathRoute(Instance, PropName);
+    bool ownName = field != nullptr && field->GetFieldNo() > 0 && &PropName == &field->GetFieldName();
+    if (!ownName) return PathRoute(Instance, PropName);
     auto slot = static_cast<std::size_t>(field->GetFieldNo() - 1);
     TClass cls = Instance->ClassType();
-    if (slot < FFieldRoutes.size()) {
-        const TFieldRoute& known = FFieldRoutes[slot];
-        // The name is compared too: a field made where a freed one was may name another property.
-        if (known.Field == field && known.Class == cls && FRoutes[known.Route].Name == PropName)
-            return &FRoutes[known.Route];
-    }
-    const TPropertyRoute* route = PathRoute(Instance, PropName);
-    if (route == nullptr || PropName.find('.') != String::npos) return route;
+    if (slot < FFieldRoutes.size() && FFieldRoutes[slot].Field == field && FFieldRoutes[slot].Class == cls)
+        return &FRoutes[FFieldRoutes[slot].Route];
+    if (PropName.find('.') != String::npos) return PathRoute(Instance, PropName);
+    const TPropertyRoute& route = Route(Instance, PropName);
     if (slot >= FFieldRoutes.size()) FFieldRoutes.resize(slot + 1);
-    FFieldRoutes[slot] = TFieldRoute{field, cls, static_cast<std::size_t>(route - FRoutes.data())};
-    return route;
+    FFieldRoutes[slot] = TFieldRoute{field, cls, static_cast<std::size_t>(&route - FRoutes.data())};
+    return &route;
 }
 
 Variant TLumoCommonDataProvider::GetPropertyValue(TObject* Instance, const String& PropName) {
@@ -245,7 +247,7 @@ Variant TLumoCommonDataProvider::GetPropertyValue(TObject* Instance, const Strin
             Variant bytes = GraphicToVariant(GraphicOf(Instance, info));
             return VarIsEmpty(bytes) ? Null() : bytes;
         }
-        default: return GetPropValue(Instance, info, true);
+        default: return route->Generic.Read(Instance);
     }
 }
 

@@ -25,6 +25,17 @@ public:
     using TLumoListProvider::SetPropertyValue;
 };
 
+// Shows a person's note beside its name, as an application's provider might.
+class TNameWithNoteProvider : public TLumoListProvider {
+    LUMO_CLASS(TNameWithNoteProvider, TLumoListProvider)
+protected:
+    Variant GetPropertyValue(TObject* Instance, const String& PropName) override {
+        Variant value = inherited::GetPropertyValue(Instance, PropName);
+        if (PropName != "Name") return value;
+        return value.AsString() + " (" + inherited::GetPropertyValue(Instance, "Note").AsString() + ")";
+    }
+};
+
 }  // namespace
 
 using ValuesTest = ListProviderTest;
@@ -265,6 +276,23 @@ TEST_F(ValuesTest, PivotDataSetsSharingAProviderReadTheirRowsInAnyOrder) {
     EXPECT_EQ(FDataSet->FieldByName("_Names")->GetAsString(), "Name");
     EXPECT_EQ(FDataSet->FieldByName("_Values_1")->GetAsString(), "p2");
     EXPECT_EQ(second->FieldByName("_Values")->GetAsString(), "seven");
+}
+
+// The provider remembers which property each field reads; a descendant that asks for another
+// property too while a field is read gets that property on every row.
+TEST_F(ValuesTest, AFieldReadThroughTwoPropertiesReadsBothOnEveryRow) {
+    auto provider = MakeOwned<TNameWithNoteProvider>(nullptr);
+    provider->SetItemClass(TPerson::ClassInfo());
+    FDataSet->SetDataProvider(provider.get());
+    FDataSet->SetDataInstance(FList);
+    Person(0)->Note = "first";
+    Person(1)->Note = "second";
+    FDataSet->Open();
+    TField* name = FDataSet->FieldByName("Name");
+    EXPECT_EQ(name->GetAsString(), "p1 (first)");
+    FDataSet->Next();
+    EXPECT_EQ(name->GetAsString(), "p2 (second)");
+    EXPECT_EQ(FDataSet->FieldByName("Id")->GetAsInteger(), 2);
 }
 
 }  // namespace lumo::test
