@@ -753,6 +753,10 @@ private:
     void StampRecord(platform::TRecordBuffer Buffer, platform::Integer Number);
     bool IsParentOrMasterWithoutRow();
     bool ReadField(platform::TField* Field, void* Buffer, platform::TValueBuffer* Bytes, bool NativeFormat);
+    // Fetches the value of Field for the row in Buffer into Value, and caches it in Slot, the field's
+    // slot of that buffer, while the buffer still holds that row. Answers where the value is.
+    const platform::Variant& FetchField(platform::TRecordBuffer Buffer, platform::TField* Field,
+                                        platform::Variant& Slot, platform::Variant& Value);
     void WriteField(platform::TField* Field, const void* Buffer, const platform::TValueBuffer* Bytes,
                     bool NativeFormat);
     bool WriteModifiedFields(platform::Integer RecIndex);
@@ -831,6 +835,9 @@ private:
     bool FFieldChange = false;
     bool FDataChanged = false;
     platform::Integer FRecordOperations = 0;
+    // Counts the fillings and frees of record buffers, so that a fetch can tell whether its buffer
+    // changed rows while the source answered.
+    std::uint32_t FBufferFills = 0;
 };
 
 // The published dataset: an application answers its record events in handlers.

@@ -59,6 +59,7 @@ TRecordBuffer TLumoCustomData::AllocRecordBuffer() {
 
 void TLumoCustomData::FreeRecordBuffer(TRecordBuffer& Buffer) {
     if (Buffer == nullptr) return;
+    ++FBufferFills;
     Variant* slots = SlotsOf(Buffer);
     for (Integer i = 0; i < SlotCount(); ++i) slots[i].~Variant();
     delete[] Buffer;
@@ -66,6 +67,7 @@ void TLumoCustomData::FreeRecordBuffer(TRecordBuffer& Buffer) {
 }
 
 void TLumoCustomData::ClearSlots(TRecordBuffer Buffer, const Variant& Value) {
+    ++FBufferFills;
     Variant* slots = SlotsOf(Buffer);
     Integer count = SlotCount();
     if (Value.VType() == varEmpty) {

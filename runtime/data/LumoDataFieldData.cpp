@@ -332,14 +332,23 @@ bool TLumoCustomData::ReadField(TField* Field, void* Buffer, TValueBuffer* Bytes
     TRecordBuffer recBuf;
     if (!GetRecordBuffer(recBuf)) return false;
     Variant& slot = FieldSlot(recBuf, Field);
-    if (VarIsClear(slot) && Field->GetFieldNo() > 0) {
-        Variant value = Null();
-        RecordOperation([&] { DoOnGetFieldData(GetIndex(recBuf), Field, value); });
-        slot = std::move(value);
-    }
-    if (VarIsNull(slot)) return false;
-    if (Buffer != nullptr) WriteFieldBuffer(this, Field, slot, Buffer, Bytes, NativeFormat);
+    Variant fetched;
+    bool fetch = VarIsClear(slot) && Field->GetFieldNo() > 0;
+    const Variant& value = fetch ? FetchField(recBuf, Field, slot, fetched) : slot;
+    if (VarIsNull(value)) return false;
+    if (Buffer != nullptr) WriteFieldBuffer(this, Field, value, Buffer, Bytes, NativeFormat);
     return true;
+}
+
+// A handler may move the cursor, and so fill the buffer with another row or free it: the value
+// then stays out of every buffer.
+const Variant& TLumoCustomData::FetchField(TRecordBuffer Buffer, TField* Field, Variant& Slot, Variant& Value) {
+    Value = Null();
+    std::uint32_t fills = FBufferFills;
+    RecordOperation([&] { DoOnGetFieldData(GetIndex(Buffer), Field, Value); });
+    if (FBufferFills != fills) return Value;
+    Slot = std::move(Value);
+    return Slot;
 }
 
 // ---- Writing -------------------------------------------------------------------------------------
