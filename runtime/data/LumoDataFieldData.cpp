@@ -332,23 +332,16 @@ bool TLumoCustomData::ReadField(TField* Field, void* Buffer, TValueBuffer* Bytes
     TRecordBuffer recBuf;
     if (!GetRecordBuffer(recBuf)) return false;
     Variant& slot = FieldSlot(recBuf, Field);
-    Variant fetched;
-    bool fetch = VarIsClear(slot) && Field->GetFieldNo() > 0;
-    const Variant& value = fetch ? FetchField(recBuf, Field, slot, fetched) : slot;
-    if (VarIsNull(value)) return false;
-    if (Buffer != nullptr) WriteFieldBuffer(this, Field, value, Buffer, Bytes, NativeFormat);
-    return true;
+    if (!VarIsClear(slot) || Field->GetFieldNo() <= 0) return ReadValue(Field, slot, Buffer, Bytes, NativeFormat);
+    Variant fetched = Null();
+    return ReadValue(Field, FetchField(recBuf, Field, slot, fetched), Buffer, Bytes, NativeFormat);
 }
 
-// A handler may move the cursor, and so fill the buffer with another row or free it: the value
-// then stays out of every buffer.
-const Variant& TLumoCustomData::FetchField(TRecordBuffer Buffer, TField* Field, Variant& Slot, Variant& Value) {
-    Value = Null();
-    std::uint32_t fills = FBufferFills;
-    RecordOperation([&] { DoOnGetFieldData(GetIndex(Buffer), Field, Value); });
-    if (FBufferFills != fills) return Value;
-    Slot = std::move(Value);
-    return Slot;
+bool TLumoCustomData::ReadValue(TField* Field, const Variant& Value, void* Buffer, TValueBuffer* Bytes,
+                                bool NativeFormat) {
+    if (VarIsNull(Value)) return false;
+    if (Buffer != nullptr) WriteFieldBuffer(this, Field, Value, Buffer, Bytes, NativeFormat);
+    return true;
 }
 
 // ---- Writing -------------------------------------------------------------------------------------

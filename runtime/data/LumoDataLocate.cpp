@@ -166,7 +166,7 @@ bool TLumoCustomData::ScanKeyValues() {
     try {
         for (Integer number = 0, count = GetRecordCount(); number < count; ++number) {
             StampRecord(buffer, number);
-            Variant fetched;
+            Variant fetched = Null();
             const Variant& value = FetchField(buffer, field, FieldSlot(buffer, field), fetched);
             const bool integer = integerField && value.VType() == varInteger;
             const bool asFetched = integer || value.VType() == varNull;
