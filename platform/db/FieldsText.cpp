@@ -27,11 +27,11 @@ bool TStringField::ReadText(std::string& Bytes, bool& Ascii) {
     TValueBufferLease lease = LeaseIOBuffer(static_cast<std::size_t>(GetSize()) + 1);
     TValueBuffer& buffer = lease.Get();
     if (!GetData(buffer)) return false;
-    const auto* zero = static_cast<const Byte*>(std::memchr(buffer.data(), 0, buffer.size()));
-    std::string_view text(reinterpret_cast<const char*>(buffer.data()),
-                          zero != nullptr ? static_cast<std::size_t>(zero - buffer.data()) : buffer.size());
-    Ascii = IsAscii(text);
-    Bytes.assign(text);
+    std::size_t length = 0;
+    Byte high = 0;
+    for (; length < buffer.size() && buffer[length] != 0; ++length) high |= buffer[length];
+    Ascii = high < 0x80;
+    Bytes.assign(reinterpret_cast<const char*>(buffer.data()), length);
     return true;
 }
 
