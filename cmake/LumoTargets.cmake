@@ -35,6 +35,13 @@ function(lumo_library name dir)
     FILES_MATCHING PATTERN "*.h")
 endfunction()
 
+# A design-time package that the IDE host unloads and may load again. GCC marks the statics of
+# inline functions as GNU unique symbols, and the loader never unmaps a library that has one: a
+# reload would run its initializations again over the state of the first load.
+function(lumo_design_package target)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+endfunction()
+
 # One GoogleTest program per test folder; every .cpp under it is a test source.
 function(lumo_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)

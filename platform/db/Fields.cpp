@@ -318,15 +318,25 @@ void TField::FocusControl() {
     FDataSet->DataEvent(deFocusControl, reinterpret_cast<NativeInt>(&field));
 }
 
-TComponent* TField::GetParentComponent() const { return FDataSet; }
+TComponent* TField::GetParentComponent() const {
+    return FParentField != nullptr ? static_cast<TComponent*>(FParentField) : FDataSet;
+}
 
 void TField::SetParentComponent(TComponent* Value) {
-    if (!GetComponentState().Contains(csLoading)) SetDataSet(As<TDataSet>(Value));
+    if (GetComponentState().Contains(csLoading)) return;
+    if (Is<TObjectField>(Value))
+        SetParentField(static_cast<TObjectField*>(Value));
+    else
+        SetDataSet(As<TDataSet>(Value));
 }
 
 void TField::ReadState(TReader* Reader) {
     inherited::ReadState(Reader);
-    if (Is<TDataSet>(Reader->GetParent())) SetDataSet(static_cast<TDataSet*>(Reader->GetParent()));
+    TComponent* parent = Reader->GetParent();
+    if (Is<TObjectField>(parent))
+        SetParentField(static_cast<TObjectField*>(parent));
+    else if (Is<TDataSet>(parent))
+        SetDataSet(static_cast<TDataSet*>(parent));
 }
 
 // ---- Lookup -----------------------------------------------------------------------------------

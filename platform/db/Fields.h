@@ -169,9 +169,12 @@ public:
     TFieldSetTextEvent OnSetText;
 
     // ---- Streaming ----
+    // The parent field of a child field, else the dataset: form files keep child fields inside
+    // their object field.
     TComponent* GetParentComponent() const override;
     bool HasParent() const override { return true; }
-    // While the field is read from a form file it joins its dataset only once its properties are read.
+    // An object field becomes the parent field, anything else must be the dataset. While the field
+    // is read from a form file it joins its parent only once its properties are read.
     void SetParentComponent(TComponent* Value) override;
 
 protected:
@@ -906,6 +909,8 @@ public:
     bool GetIsNull() override;
     String GetAsString() override;
     Variant GetAsVariant() override;
+    // The child fields that Root owns, for the form file.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 protected:
     void SetVarValue(const Variant& Value) override;
@@ -945,6 +950,8 @@ public:
 
 protected:
     friend class TDataSet;
+    // The nested dataset opens when the parent binds its fields and closes when it unbinds them.
+    void Bind(bool Binding) override;
     // Attaches the nested dataset (or detaches it with null); TDataSet.SetDataSetField calls it.
     void AssignNestedDataSet(TDataSet* Value);
 

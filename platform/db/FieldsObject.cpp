@@ -60,6 +60,11 @@ void TObjectField::SetVarValue(const Variant& Value) {
     for (Integer i = 0; i < count; ++i) SetFieldValues(i, VarArrayGet(Value, low + i));
 }
 
+void TObjectField::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    for (TField* child : *FOwnedFields)
+        if (child->GetOwner() == Root) Proc(child);
+}
+
 // "(value, value, ...)" of the children's display texts.
 String TObjectField::GetAsString() {
     String text = "(";
@@ -108,6 +113,15 @@ TDataSet* TDataSetField::GetNestedDataSet() {
         !GetDataSet()->GetComponentState().Contains(csReading))
         FNestedDataSet = GetDataSet()->CreateNestedDataSet(this);
     return FNestedDataSet;
+}
+
+void TDataSetField::Bind(bool Binding) {
+    inherited::Bind(Binding);
+    if (FNestedDataSet == nullptr) return;
+    if (!Binding)
+        FNestedDataSet->Close();
+    else if (!FNestedDataSet->GetActive())
+        FNestedDataSet->Open();
 }
 
 void TDataSetField::AssignNestedDataSet(TDataSet* Value) {

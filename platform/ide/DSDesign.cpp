@@ -27,6 +27,13 @@ String NewFieldComponentName(TComponent* Owner, TDataSet* DataSet, const String&
     return name;
 }
 
+// A new persistent field and its child fields, each named after the dataset and its full name.
+void NameNewFields(TComponent* Owner, TDataSet* DataSet, TField* Field) {
+    Field->SetName(NewFieldComponentName(Owner, DataSet, Field->GetFullName()));
+    if (Is<TObjectField>(Field))
+        for (TField* child : *static_cast<TObjectField*>(Field)->GetFields()) NameNewFields(Owner, DataSet, child);
+}
+
 }  // namespace
 
 void TDSDesigner::Create(TDataSet* ADataSet) {
@@ -53,7 +60,7 @@ Integer ShowFieldsEditor(IDesigner* Designer, TDataSet* DataSet, TDSDesignerClas
         if (DataSet->GetFields()->FindField(def->GetName()) != nullptr) continue;
         TField* field = def->CreateField(owner);
         ++added;
-        field->SetName(NewFieldComponentName(owner, DataSet, def->GetName()));
+        NameNewFields(owner, DataSet, field);
     }
     return added;
 }

@@ -7,6 +7,7 @@
 #include "lumo/platform/ide/DesignEditors.h"
 #include "lumo/platform/rtl/Components.h"
 #include "lumo/platform/rtl/Lists.h"
+#include "lumo/platform/rtl/TypInfo.h"
 
 namespace platform {
 
@@ -35,6 +36,7 @@ bool Contains(const std::vector<TClass>& classes, TClass cls) {
 void TDesignPackage::Create(const String& AFileName) {
     inherited::Create();
     FFileName = AFileName;
+    FTypeDataMark = ClassTypeDataMark();  // the library initializes its units as it loads
     FHandle = dlopen(AFileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (FHandle == nullptr) throw EPackageError(Format("Can't load package %s.\n%s", {AFileName, LastLoaderError()}));
     using TInfoEntry = const TDesignPackageInfo* (*)();
@@ -76,8 +78,29 @@ void TDesignPackage::Destroy() {
     for (TClass cls : FStreamedClasses) UnRegisterClass(cls);
     FreeEditorGroup(FEditorGroup);
     if (FInfo != nullptr) FInfo->Units->Finalize();
-    if (FHandle != nullptr) dlclose(FHandle);
+    if (FHandle != nullptr) CloseLibrary();
     inherited::Destroy();
+}
+
+std::vector<TClass> TDesignPackage::OwnTypedClasses() const {
+    Dl_info package{};
+    if (FInfo == nullptr || dladdr(FInfo, &package) == 0) return {};
+    std::vector<TClass> own;
+    for (TClass cls : ClassesTypedSince(FTypeDataMark))
+        if (Dl_info record{}; dladdr(cls, &record) != 0 && record.dli_fbase == package.dli_fbase) own.push_back(cls);
+    return own;
+}
+
+// The loader keeps a library that another one still needs (a run-time library loaded with it
+// that binds to its definitions); its classes and what they published then stay.
+void TDesignPackage::CloseLibrary() {
+    const std::vector<TClass> own = OwnTypedClasses();
+    dlclose(FHandle);
+    void* stays = dlopen(FFileName.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (stays != nullptr)
+        dlclose(stays);
+    else
+        ForgetClassTypeData(own);
 }
 
 // ---- TPackageHost -----------------------------------------------------------------------------

@@ -22,7 +22,8 @@ public:
     // Opens the library and finds its package information: EPackageError when either fails.
     virtual void Create(const String& AFileName);
     // Takes back what the package registered, runs its unit finalizations (last unit first) and
-    // closes the library.
+    // closes the library; once the library has left the process, what its classes published is
+    // freed.
     void Destroy() override;
 
     const String& GetFileName() const { return FFileName; }
@@ -38,8 +39,14 @@ private:
     void Install();
     void RegisterForStreaming();
 
+    // The classes given type data since the library loaded whose records lie in it.
+    std::vector<TClass> OwnTypedClasses() const;
+    // Closes the library; when it leaves the process, forgets the type data of its classes.
+    void CloseLibrary();
+
     String FFileName;
     void* FHandle = nullptr;
+    Int64 FTypeDataMark = 0;  // the classes given type data from the library's load on
     const TDesignPackageInfo* FInfo = nullptr;
     Integer FEditorGroup = 0;
     TDemandLoadState FDemandLoadState = dlEnable;

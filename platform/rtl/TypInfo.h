@@ -317,6 +317,15 @@ struct TClassTypeData {
     std::vector<TCustomAttribute*> Attributes;  // declared on this class; created at registration, never freed
 };
 
+// A mark of the classes given type data so far.
+Int64 ClassTypeDataMark();
+// The classes given type data since Mark, in that order.
+std::vector<TClass> ClassesTypedSince(Int64 Mark);
+// Frees the type data of Classes, whose records went with a library that was unloaded, with its
+// attributes, and forgets their published methods; the records themselves are not touched. The
+// package host calls it for the classes of a package it unloaded.
+void ForgetClassTypeData(const std::vector<TClass>& Classes);
+
 // The published properties of a class, base classes first, in declaration order; kinds filters
 // them by type kind.
 TPropList GetPropList(TClass cls, TTypeKinds kinds = tkAny);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "lumo/platform/rtl/Rtti.h"
 #include "lumo/platform/rtl/TypInfoAccess.h"
 
 namespace platform {
@@ -15,13 +16,28 @@ using detail::WriteThrough;
 
 namespace {
 
+// A class that has type data; the serial numbers tell the order in which classes were given it.
+struct TTypedClass {
+    TClass Class;
+    TClassTypeData* Data;
+    Int64 Serial;
+};
+
+Int64 LastTypeDataSerial = 0;
+
+std::vector<TTypedClass>& TypedClasses() {
+    static std::vector<TTypedClass> classes;
+    return classes;
+}
+
 TClassTypeData& ClassTypeData(TClass cls) {
     if (cls->TypeData == nullptr) {
-        auto* data = new TClassTypeData();  // lives as long as the class record
+        auto* data = new TClassTypeData();  // lives as long as the class record, or until released
         data->Info.Kind = tkClass;
         data->Info.Name = String(cls->ClassName());
         data->Info.TypeData.ClassType = cls;
         cls->TypeData = data;
+        TypedClasses().push_back({cls, data, ++LastTypeDataSerial});
     }
     return *cls->TypeData;
 }
@@ -38,6 +54,18 @@ std::vector<TClass> AncestryOf(TClass cls) {
 std::unordered_map<const void*, const TMethodInfo*>& PublishedCodes() {
     static std::unordered_map<const void*, const TMethodInfo*> codes;
     return codes;
+}
+
+// A code that another class published first stays known as that class's.
+void FreeTypeData(TClassTypeData* data) {
+    for (const auto& method : data->Methods) {
+        auto found = PublishedCodes().find(method->Code);
+        if (found != PublishedCodes().end() && found->second == method.get()) PublishedCodes().erase(found);
+    }
+    for (TCustomAttribute* attribute : data->Attributes) attribute->Free();
+    for (const auto& property : data->Properties)
+        for (TCustomAttribute* attribute : property->Attributes) attribute->Free();
+    delete data;
 }
 
 // Whether values of the C++ type whose record is natural can be published as type declared.
@@ -176,6 +204,23 @@ void AddMethod(TClass cls, std::string_view name, void* code, const std::type_in
 }
 
 }  // namespace detail
+
+Int64 ClassTypeDataMark() { return LastTypeDataSerial; }
+
+std::vector<TClass> ClassesTypedSince(Int64 Mark) {
+    std::vector<TClass> classes;
+    for (const TTypedClass& typed : TypedClasses())
+        if (typed.Serial > Mark) classes.push_back(typed.Class);
+    return classes;
+}
+
+void ForgetClassTypeData(const std::vector<TClass>& Classes) {
+    std::erase_if(TypedClasses(), [&](const TTypedClass& typed) {
+        if (std::find(Classes.begin(), Classes.end(), typed.Class) == Classes.end()) return false;
+        FreeTypeData(typed.Data);
+        return true;
+    });
+}
 
 // ---- Lookup
 

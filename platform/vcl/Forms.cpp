@@ -22,6 +22,13 @@ void CallHookOwner(TObject* Sender) { HookOwner->HandleException(Sender); }
 
 void WriteError(const String& Message) { std::fprintf(stderr, "%s\n", Message.c_str()); }
 
+// Called inside a catch block: the exception goes to the application's hook, as a message loop
+// hands it on; without a hook it goes on to the caller.
+void HandOnOrRethrow(TObject* Sender) {
+    if (ApplicationHandleException == nullptr) throw;
+    ApplicationHandleException(Sender);
+}
+
 }  // namespace
 
 // ---- TCustomForm ------------------------------------------------------------------------------
@@ -43,8 +50,7 @@ void TCustomForm::AfterConstruction() {
     try {
         FOnCreate(this);
     } catch (...) {
-        if (ApplicationHandleException == nullptr) throw;
-        ApplicationHandleException(this);
+        HandOnOrRethrow(this);
     }
 }
 
@@ -112,11 +118,21 @@ TModalResult TCustomForm::RunModal() {
     });
     const TModalDriver& driver = ModalDriver();
     for (;;) {
-        const bool acted = driver.FormTurn && driver.FormTurn(this);
+        const bool acted = PlayTurn(driver);
         if (!acted && FModalResult == mrNone) UserClose(this);
         if (FModalResult != mrNone) CloseModal();
         if (FModalResult != mrNone) return FModalResult;
         if (!acted) throw EInvalidOperation(Format("Nothing closes the modal form %s", {GetName()}));
+    }
+}
+
+// A turn that raises has acted: its exception is handed on and the form waits for the next turn.
+bool TCustomForm::PlayTurn(const TModalDriver& Driver) {
+    try {
+        return Driver.FormTurn && Driver.FormTurn(this);
+    } catch (...) {
+        HandOnOrRethrow(this);
+        return true;
     }
 }
 
@@ -126,8 +142,7 @@ void TCustomForm::CloseModal() {
         DoClose(action);
     } catch (...) {
         FModalResult = mrNone;
-        if (ApplicationHandleException == nullptr) throw;
-        ApplicationHandleException(this);
+        HandOnOrRethrow(this);
         return;
     }
     if (action == caNone) FModalResult = mrNone;

@@ -38,6 +38,7 @@ using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
 LUMO_EVENT(TCloseEvent)
 
 class TCommonDialog;
+struct TModalDriver;
 
 // A form: a top-level control that the screen lists from its creation to its destruction. It
 // starts hidden; its controls and owned components are its children in form files.
@@ -116,6 +117,7 @@ protected:
 
 private:
     TModalResult RunModal();
+    bool PlayTurn(const TModalDriver& Driver);
     void CloseModal();
     void PlaceOnScreen();
 
@@ -141,10 +143,12 @@ bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor);
 
 // The user of a headless program, which programs and tests set. ShowModal gives FormTurn the
 // shown form once per turn: it acts as the user would, through the User functions below, and
-// answers whether it did anything. A turn that does nothing uses the form's close box; a form
-// that then still does not close raises EInvalidOperation rather than wait. ExecuteDialog
-// answers a file dialog: true confirms (with the dialog's FileName set), false cancels. Without
-// a driver, modal forms are closed with their close box and dialogs cancelled.
+// answers whether it did anything. A turn that raises has acted: its exception goes to the
+// application's exception hook, as a message loop's would (to ShowModal's caller without a
+// hook), and the form waits for the next turn. A turn that does nothing uses the form's close
+// box; a form that then still does not close raises EInvalidOperation rather than wait.
+// ExecuteDialog answers a file dialog: true confirms (with the dialog's FileName set), false
+// cancels. Without a driver, modal forms are closed with their close box and dialogs cancelled.
 struct TModalDriver {
     std::function<bool(TCustomForm* Form)> FormTurn;
     std::function<bool(TCommonDialog* Dialog)> ExecuteDialog;

@@ -25,6 +25,14 @@ bool IsWidthLimited(TFieldType Type) {
     }
 }
 
+// The definitions among which Field's own stands: its dataset's, or the child definitions of the
+// object field that holds it.
+TFieldDefs* DefsHolding(TField* Field) {
+    TObjectField* parent = Field->GetParentField();
+    if (parent == nullptr) return Field->GetDataSet()->GetFieldDefs();
+    return DefsHolding(parent)->Find(parent->GetFieldName())->GetChildDefs();
+}
+
 // One definition per data or internal calculated field, with child definitions for the child
 // fields of object fields.
 void AddFieldDefs(TDataSet* DataSet, TFields* Fields, TFieldDefs* Defs) {
@@ -55,7 +63,7 @@ void TLumoCustomData::InternalInitFieldDefs() {
 void TLumoCustomData::InitFieldDefsFromDataSetField() {
     if (GetFieldDefs()->GetCount() > 0 || GetDataSetField() == nullptr) return;
     TDataSetField* parentField = GetDataSetField();
-    TFieldDef* parentDef = parentField->GetDataSet()->GetFieldDefs()->Find(parentField->GetFieldName());
+    TFieldDef* parentDef = DefsHolding(parentField)->Find(parentField->GetFieldName());
     GetFieldDefs()->Assign(parentDef->GetChildDefs());
 }
 

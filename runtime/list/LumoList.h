@@ -148,6 +148,9 @@ protected:
     platform::TList* FDataSets = nullptr;
     TDataInstance FInstance;
     platform::TClass FItemClass = nullptr;
+    // The item class last set in code (null: the default), restored when the instance is unbound,
+    // so that a sharing dataset without an instance does not undo the application's choice.
+    platform::TClass FChosenItemClass = nullptr;
     bool FPivotTable = false;
     platform::TStringList* FPropNames = nullptr;
 };

@@ -63,7 +63,9 @@ Integer TLumoCustomDataProvider::GetPropCount() { return FPropNames->GetCount();
 
 Integer TLumoCustomDataProvider::GetRecordCount() { return FPivotTable ? GetPropCount() : GetItemCount(); }
 
+// The class chosen here outlives the binding of instances; detection never overrides it.
 void TLumoCustomDataProvider::SetItemClass(TClass Value) {
+    FChosenItemClass = Value;
     if (Value == nullptr) Value = GetItemClass();
     if (Value == FItemClass) return;
     FItemClass = Value;
@@ -99,7 +101,7 @@ void TLumoCustomDataProvider::SetInstance(const TDataInstance& Value) {
     }
     FInstance = Value;
     if (FInstance.IsNil())
-        FItemClass = GetItemClass();
+        FItemClass = FChosenItemClass != nullptr ? FChosenItemClass : GetItemClass();
     else if (FItemClass == nullptr)
         FItemClass = DetectItemClass();
     ClearPropNames();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the README's example as a user's project would: against Lumo installed into a
 # temporary prefix (find_package with GCC and clang, and pkg-config), and against Lumo's sources
-# (add_subdirectory). Usage: tests/consumer/run.sh [Lumo build folder to install, default build/default]
+# (add_subdirectory); and, through pkg-config, a host of the user's that loads the installed
+# design-time package. Usage: tests/consumer/run.sh [Lumo build folder to install, default build/default]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -41,3 +42,12 @@ flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs 
 g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror "$work/example.cpp" -o "$work/example-pkg-config" \
   $flags -Wl,-rpath,"$work/prefix/lib" 2>&1 || { echo "consumer: pkg-config build failed"; exit 1; }
 run_example pkg-config "$work/example-pkg-config"
+
+# The IDE host of the platform, through the same flags: a host of the user's loads the installed
+# design-time package and finds its two palette pages.
+g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror tests/consumer/IdeHost.cpp -o "$work/ide-host" \
+  $flags -Wl,-rpath,"$work/prefix/lib" 2>&1 || { echo "consumer: pkg-config IDE host build failed"; exit 1; }
+"$work/ide-host" "$work/prefix/lib/libLumoDesign.so" >"$work/ide-host.out" \
+  && grep -qx "LumoData 23" "$work/ide-host.out" && grep -qx "LumoDemo 12" "$work/ide-host.out" \
+  || { cat "$work/ide-host.out"; echo "consumer: the pkg-config IDE host did not load the package"; exit 1; }
+echo "consumer: pkg-config IDE host ok"

@@ -51,6 +51,7 @@ inline std::vector<String> Values(TPropertyEditor* Editor) {
 struct DesignTest : platform::test::ModuleFilesTest {
     void TearDown() override {
         ModalDriver() = {};
+        Application->SetOnException(nullptr);
         ModuleFilesTest::TearDown();
     }
 
@@ -67,24 +68,23 @@ struct DesignTest : platform::test::ModuleFilesTest {
     }
 
     // The driver plays one turn per call of ShowModal's loop, in order; a turn returns whether it
-    // acted. An exception of a turn is the IDE's report: it is kept in Reported and the form stays.
+    // acted. An exception of a turn reaches the application as the IDE's report: it is kept in
+    // Reported and the form stays.
     void PlayTurns(std::vector<std::function<bool(TCustomForm*)>> Turns) {
         FTurns = std::move(Turns);
         FTurn = 0;
         ModalDriver().FormTurn = [this](TCustomForm* Form) {
             if (FTurn >= FTurns.size()) return false;
-            try {
-                return FTurns[FTurn++](Form);
-            } catch (const Exception& E) {
-                Reported.push_back(String(E.ClassName()) + ": " + E.Message());
-                return true;
-            }
+            return FTurns[FTurn++](Form);
         };
+        Application->SetOnException(TExceptionEvent::Bind<&DesignTest::Report>(this));
     }
 
     std::vector<String> Reported;
 
 private:
+    void Report(TObject*, Exception& E) { Reported.push_back(String(E.ClassName()) + ": " + E.Message()); }
+
     std::vector<std::function<bool(TCustomForm*)>> FTurns;
     std::size_t FTurn = 0;
 };

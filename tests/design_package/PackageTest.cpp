@@ -1,6 +1,6 @@
-// The design-time package as the IDE sees it: loaded by the host from its shared library, once for
-// the whole program (the library stays in memory once loaded, so a second load would find its
-// units initialized already), and unloaded at the end.
+// The design-time package as the IDE sees it: loaded by the host from its shared library for the
+// whole program, unloaded and loaded again on the way, and unloaded at the end.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "lumo/platform/ide/DSDesign.h"
@@ -25,6 +25,7 @@ class TAppProvider : public TLumoListProvider {
     LUMO_CLASS(TAppProvider, TLumoListProvider)
 };
 
+TOwned<TPackageHost> Host;
 TDesignPackage* Package = nullptr;
 InterfacePtr<TIDEAboutBox> AboutBox;
 
@@ -59,7 +60,6 @@ public:
     }
 
 private:
-    TOwned<TPackageHost> Host;
     InterfacePtr<TIDESplashScreen> Splash;
     InterfacePtr<IInterface> Services;
 };
@@ -119,6 +119,29 @@ TEST(DesignPackage, EditorsReachEveryDatasetAndProviderOfTheLibraryAndOfTheAppli
         EXPECT_EQ(EditorOf(provider), "TLumoDataProviderEditor") << provider->ClassName();
         provider->Free();
     }
+}
+
+bool LibraryIsMapped() {
+    void* handle = dlopen(LUMO_DESIGN_PACKAGE_FILE, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle != nullptr) dlclose(handle);
+    return handle != nullptr;
+}
+
+// An unloaded package leaves the process entirely, so loading it again starts afresh.
+TEST(DesignPackage, UnloadsWhollyAndLoadsAgain) {
+    Host->UnloadPackage(Package);
+    Package = nullptr;
+    EXPECT_FALSE(LibraryIsMapped());
+    EXPECT_TRUE(GetPalettePages().empty());
+    EXPECT_TRUE(AboutBox->GetEntries().empty());
+
+    Package = Host->LoadPackage(LUMO_DESIGN_PACKAGE_FILE);
+    EXPECT_TRUE(LibraryIsMapped());
+    EXPECT_EQ(GetPalettePages(), (std::vector<String>{"LumoDemo", "LumoData"}));
+    EXPECT_EQ(ClassNames("LumoDemo").size(), 12u);
+    EXPECT_EQ(AboutBox->GetEntries().size(), 1u);
+    auto data = MakeOwned<TLumoData>(nullptr);
+    EXPECT_EQ(EditorOf(data.get()), "TLumoDataSetEditor");
 }
 
 TEST(DesignPackage, TheSplashScreenAndTheAboutBoxListTheProduct) {

@@ -90,6 +90,40 @@ TEST_F(FieldsEditor, PersistentFieldsTakeFreeNamesAndComeBackFromTheFormFile) {
     EXPECT_EQ(data->FieldByName("Name")->GetSize(), 20);
 }
 
+// Child fields of object fields are named after their full names and come back from the form file
+// inside their parent field.
+TEST_F(FieldsEditor, ChildFieldsOfObjectFieldsAreNamedAndComeBackInsideTheirParent) {
+    TFieldDef* address = Data->GetFieldDefs()->Add("Address", ftADT);
+    address->GetChildDefs()->Add("Street", ftString, 30);
+    TFieldDef* pair = Data->GetFieldDefs()->Add("Pair", ftArray);
+    pair->GetChildDefs()->Add("Pair[0]", ftInteger);
+    pair->GetChildDefs()->Add("Pair[1]", ftInteger);
+    EXPECT_EQ(ShowFieldsEditor(Module, Data, TDSDesigner::ClassInfo()), 4);
+    auto children = [](TDataSet* DataSet, const char* Parent) {
+        std::vector<String> names;
+        for (TField* field : *static_cast<TObjectField*>(DataSet->FieldByName(Parent))->GetFields())
+            names.push_back(field->GetName() + "=" + field->GetFullName());
+        return names;
+    };
+    EXPECT_EQ(children(Data, "Address"), std::vector<String>{"Data1AddressStreet=Address.Street"});
+    Module->Save();
+    String path = Module->GetFileName();
+    Modules->CloseModule(Module);
+
+    TFormDesigner* reopened = Modules->OpenModule(path);
+    auto* data = static_cast<TDataSet*>(reopened->GetComponent("Data1"));
+    EXPECT_EQ(FieldComponents(data),
+              (std::vector<String>{"Data1Id=Id", "Data1Name=Name", "Data1Address=Address", "Data1Pair=Pair"}));
+    EXPECT_EQ(children(data, "Address"), std::vector<String>{"Data1AddressStreet=Address.Street"});
+    EXPECT_EQ(children(data, "Pair"),
+              (std::vector<String>{"Data1PairPair0=Pair.Pair[0]", "Data1PairPair1=Pair.Pair[1]"}));
+    auto* street = dynamic_cast<TField*>(reopened->GetComponent("Data1AddressStreet"));
+    ASSERT_NE(street, nullptr);
+    EXPECT_EQ(street->GetParentComponent(), data->FieldByName("Address"));
+    EXPECT_EQ(street->GetDataSet(), data);
+    EXPECT_EQ(street->GetSize(), 30);
+}
+
 // A detail dataset with the two published link properties the designer reads.
 class TDetailData : public TMemoryDataSet {
     LUMO_CLASS(TDetailData, TMemoryDataSet)

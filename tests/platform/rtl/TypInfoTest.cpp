@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lumo/platform/rtl/Persistent.h"
+#include "lumo/platform/rtl/Rtti.h"
 #include "lumo/platform/rtl/TypInfo.h"
 
 using namespace platform;
@@ -631,4 +632,49 @@ TEST_F(TypInfoTest, GenericWriterStoresEmptyValuesForNullOnlyWhileNullStrictConv
     EXPECT_EQ(gadget->Part, nullptr);
     SetPropValue(gadget, "Part", Unassigned());
     EXPECT_EQ(gadget->Part, nullptr);
+}
+
+namespace {
+
+class TNoteAttribute : public TCustomAttribute {
+    LUMO_CLASS(TNoteAttribute, TCustomAttribute)
+};
+
+// A class of a library that unloads.
+class TLeavingPart : public TPersistent {
+    LUMO_CLASS(TLeavingPart, TPersistent)
+public:
+    Integer Weight = 0;
+    void Ping(TObject*) {}
+};
+
+void PublishLeavingPart() {
+    Published<TLeavingPart>()
+        .ClassAttribute<TNoteAttribute>()
+        .Property("Weight", &TLeavingPart::Weight, &TLeavingPart::Weight)
+        .Attribute<TNoteAttribute>()
+        .Method<&TLeavingPart::Ping>("Ping");
+}
+
+}  // namespace
+
+// The type data of classes whose library left goes; the class records, gone with the library, are
+// not read. Here the record stays, so the test clears it as a fresh load of the library would.
+TEST(ForgottenTypeData, GoesForTheClassesNamedAndTheirPublishedMethods) {
+    PublishTestClasses();
+    const Int64 mark = ClassTypeDataMark();
+    PublishLeavingPart();
+    EXPECT_EQ(ClassesTypedSince(mark), std::vector<TClass>{TLeavingPart::ClassInfo()});
+    void* ping = MethodAddress(TLeavingPart::ClassInfo(), "Ping");
+    ASSERT_NE(ping, nullptr);
+    ForgetClassTypeData({TLeavingPart::ClassInfo()});
+    EXPECT_TRUE(ClassesTypedSince(mark).empty());
+    TLeavingPart::ClassInfo()->TypeData = nullptr;
+    EXPECT_NE(GetPropInfo(TPart::ClassInfo(), "Weight"), nullptr);  // not named: stays
+
+    PublishLeavingPart();  // publishes afresh instead of twice
+    EXPECT_EQ(MethodAddress(TLeavingPart::ClassInfo(), "Ping"), ping);
+    EXPECT_EQ(MethodName(TLeavingPart::ClassInfo(), ping), "Ping");
+    ForgetClassTypeData({TLeavingPart::ClassInfo()});
+    TLeavingPart::ClassInfo()->TypeData = nullptr;
 }

@@ -110,6 +110,33 @@ TEST(Modal, AUserWhoDoesNothingUsesTheCloseBoxAndAFormWithoutOneIsAnError) {
     EXPECT_FALSE(noCloseBox.Form->IsModal());
 }
 
+// As a message loop does, the modal loop hands a turn's exception to the application and goes on;
+// without a hook the exception leaves ShowModal and the form is no longer modal.
+TEST(Modal, AnExceptionOfATurnGoesToTheApplicationAndTheFormWaitsForTheNextTurn) {
+    struct TReports {
+        std::vector<String> Messages;
+        void Record(TObject* Sender, Exception& E) {
+            Messages.push_back(String(Sender->ClassName()) + ": " + E.Message());
+        }
+    } reports;
+    Application->SetOnException(TExceptionEvent::Bind<&TReports::Record>(&reports));
+    TFinally quiet([] { Application->SetOnException(nullptr); });
+    TScriptedUser user;
+    TDialogFixture dialog;
+    auto raising = [](TCustomForm*) -> bool { throw EInvalidOperation("the click failed"); };
+    user.Steps = {raising, raising, [&](TCustomForm*) { return UserClick(dialog.OK); }};
+    EXPECT_EQ(dialog.Form->ShowModal(), mrOk);
+    EXPECT_EQ(reports.Messages, (std::vector<String>(2, "TForm: the click failed")));
+
+    TApplicationHandleExceptionProc hook = ApplicationHandleException;
+    ApplicationHandleException = nullptr;
+    TFinally restore([hook] { ApplicationHandleException = hook; });
+    user.Steps = {raising};
+    EXPECT_THROW(dialog.Form->ShowModal(), EInvalidOperation);
+    EXPECT_FALSE(dialog.Form->IsModal());
+    EXPECT_FALSE(dialog.Form->GetVisible());
+}
+
 TEST(Modal, AFormThatFreesItselfOnCloseIsGoneWhenShowModalReturns) {
     TScriptedUser user;
     TForm* form = New<TForm>(nullptr);

@@ -102,17 +102,55 @@ TEST_F(LumoDataNested, InsertingPostsTheInsertingParentFirst) {
     EXPECT_EQ(FNested->GetRecordCount(), 1);
 }
 
-TEST(LumoDataNestedParent, NestedDatasetBuildsItsDefinitionsWhenItOpens) {
+// A nested dataset of a persistent dataset field, as a form file holds both, opens and closes with
+// its parent.
+TEST_F(LumoDataNested, APersistentFieldsNestedDataSetFollowsTheParentsOpenAndClose) {
+    FData->Close();
+    auto persistent = [this](TField* Field, const String& Name) {
+        Field->SetFieldName(Name);
+        Field->SetDataSet(FData);
+    };
+    persistent(New<TIntegerField>(FData), "Id");
+    persistent(New<TDataSetField>(FData), "Lines");
+    auto* nested = New<TLumoData>(FData);
+    CreateNested(FData, nested, nullptr);
+    nested->SetDataSetField(static_cast<TDataSetField*>(FData->FieldByName("Lines")));
+    EXPECT_FALSE(nested->GetActive());
+    FData->Open();
+    ASSERT_TRUE(nested->GetActive());
+    EXPECT_EQ(nested->FieldByName("Item")->GetAsString(), "pen");
+    FData->Next();
+    EXPECT_EQ(nested->FieldByName("Item")->GetAsString(), "pad");
+    FData->Close();
+    EXPECT_FALSE(nested->GetActive());
+    FData->Open();
+    EXPECT_EQ(nested->GetRecordCount(), 2);
+}
+
+TEST(LumoDataNestedParent, NestedDatasetOpensWithItsParentAndBuildsItsDefinitions) {
     auto* parent = New<TLumoData>(nullptr);
     TFieldDef* lines = parent->GetFieldDefs()->Add("Lines", ftDataSet);
     lines->GetChildDefs()->Add("Item", ftString, 10);
     parent->Open();
     auto* nested = static_cast<TDataSetField*>(parent->FieldByName("Lines"))->GetNestedDataSet();
     ASSERT_TRUE(Is<TLumoData>(nested));
-    EXPECT_EQ(nested->GetFieldDefs()->GetCount(), 0);  // built when it opens
-    nested->Open();
+    EXPECT_TRUE(nested->GetActive());  // opened with its parent, when it made its fields
     EXPECT_EQ(nested->GetFieldDefs()->GetCount(), 1);
     parent->Free();
+}
+
+// A dataset field inside an object field finds its definition among the object field's children.
+TEST(LumoDataNestedParent, ANestedDatasetInsideAnObjectFieldTakesItsDefinitionsFromThere) {
+    auto parent = MakeOwned<TLumoData>(nullptr);
+    TFieldDef* address = parent->GetFieldDefs()->Add("Address", ftADT);
+    address->GetChildDefs()->Add("Street", ftString, 20);
+    address->GetChildDefs()->Add("Visits", ftDataSet)->GetChildDefs()->Add("Day", ftDate);
+    parent->Open();
+    auto* visits = static_cast<TDataSetField*>(parent->FieldByName("Address.Visits"));
+    TDataSet* nested = visits->GetNestedDataSet();
+    EXPECT_TRUE(nested->GetActive());
+    ASSERT_EQ(nested->GetFieldDefs()->GetCount(), 1);
+    EXPECT_EQ(nested->GetFieldDefs()->GetItem(0)->GetName(), "Day");
 }
 
 }  // namespace

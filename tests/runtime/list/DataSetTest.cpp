@@ -124,6 +124,31 @@ TEST_F(DataSetTest, DataSetsSharingAProviderEachReadTheirOwnInstance) {
     EXPECT_EQ(static_cast<TPerson*>(FList->GetItems(3))->Name, "p4");
 }
 
+// An untyped provider told its item class in code keeps it while a dataset without an instance
+// shares it: the other dataset goes on creating and writing people.
+TEST_F(DataSetTest, AnItemClassSetInCodeSurvivesASharingDataSetWithoutAnInstance) {
+    auto provider = MakeOwned<TLumoListProvider>(nullptr);
+    provider->SetItemClass(TPerson::ClassInfo());
+    auto people = MakeOwned<TLumoDataSet>(nullptr);
+    people->SetDataProvider(provider.get());
+    people->SetDataInstance(FList);
+    auto empty = MakeOwned<TLumoDataSet>(nullptr);
+    empty->SetDataProvider(provider.get());
+    people->Open();
+    empty->Open();
+    EXPECT_EQ(empty->FindField("Name")->GetDataType(), ftString);
+    people->AppendRecord({4, "p4"});
+    ASSERT_TRUE(Is<TPerson>(static_cast<TObject*>(FList->GetItems(3))));
+    EXPECT_EQ(Person(3)->Name, "p4");
+
+    people->Close();
+    people->GetFieldDefs()->Clear();
+    people->Open();
+    EXPECT_EQ(Column(people.get(), "Name"), (std::vector<String>{"p1", "p2", "p3", "p4"}));
+    provider->SetItemClass(nullptr);  // back to the provider's own default
+    EXPECT_EQ(provider->GetItemClassInUse(), TObject::ClassInfo());
+}
+
 TEST_F(DataSetTest, FieldsComeFromTheItemClassOrFromPersistentFieldsWithoutAnInstance) {
     FDataSet->SetDataInstance(nullptr);
     FDataSet->Open();
