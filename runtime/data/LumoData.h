@@ -768,17 +768,14 @@ private:
     // False for null; else writes Value into the field buffer when there is one.
     bool ReadValue(platform::TField* Field, const platform::Variant& Value, void* Buffer,
                    platform::TValueBuffer* Bytes, bool NativeFormat);
-    // Fetches the value of Field for the row in Buffer into Value (which arrives Null) and caches it
-    // in Slot, the field's slot of that buffer; answers where the value is. A handler may move the
-    // cursor, and so fill the buffer with another row or free it: the value then stays out of every
-    // buffer. Inline, as every first read of a field comes here.
-    const platform::Variant& FetchField(platform::TRecordBuffer Buffer, platform::TField* Field,
-                                        platform::Variant& Slot, platform::Variant& Value) {
+    // Fetches the value of Field for the row in Buffer into Value, which arrives Null. False when the
+    // buffer no longer holds that row: a handler may move the cursor, and so fill the buffer with
+    // another row or free it, and the value then belongs in no buffer. Inline, as every first read
+    // of a field comes here.
+    bool FetchField(platform::TRecordBuffer Buffer, platform::TField* Field, platform::Variant& Value) {
         std::uint32_t fills = FBufferFills;
         RecordOperation([&] { DoOnGetFieldData(GetIndex(Buffer), Field, Value); });
-        if (FBufferFills != fills) return Value;
-        Slot = std::move(Value);
-        return Slot;
+        return FBufferFills == fills;
     }
     void WriteField(platform::TField* Field, const void* Buffer, const platform::TValueBuffer* Bytes,
                     bool NativeFormat);

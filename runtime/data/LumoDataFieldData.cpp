@@ -64,7 +64,9 @@ TBufferLayout LayoutOf(TFieldType Type) {
     }
 }
 
-bool HasLayout(TBufferLayout Layout) { return Layout != TBufferLayout::Unknown && Layout != TBufferLayout::Unsupported; }
+bool HasLayout(TBufferLayout Layout) {
+    return Layout != TBufferLayout::Unknown && Layout != TBufferLayout::Unsupported;
+}
 
 // Out of line, so that the reads and writes of every field keep a small frame. An unknown type names
 // the dataset; an unsupported one names Component.
@@ -341,7 +343,9 @@ bool TLumoCustomData::ReadField(TField* Field, void* Buffer, TValueBuffer* Bytes
     Variant& slot = FieldSlot(recBuf, Field);
     if (!VarIsClear(slot) || Field->GetFieldNo() <= 0) return ReadValue(Field, slot, Buffer, Bytes, NativeFormat);
     Variant fetched = Null();
-    return ReadValue(Field, FetchField(recBuf, Field, slot, fetched), Buffer, Bytes, NativeFormat);
+    if (!FetchField(recBuf, Field, fetched)) return ReadValue(Field, fetched, Buffer, Bytes, NativeFormat);
+    slot = std::move(fetched);
+    return ReadValue(Field, slot, Buffer, Bytes, NativeFormat);
 }
 
 bool TLumoCustomData::ReadValue(TField* Field, const Variant& Value, void* Buffer, TValueBuffer* Bytes,

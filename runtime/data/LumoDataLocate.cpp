@@ -166,12 +166,13 @@ bool TLumoCustomData::ScanKeyValues() {
     try {
         for (Integer number = 0, count = GetRecordCount(); number < count; ++number) {
             StampRecord(buffer, number);
-            Variant fetched = Null();
-            const Variant& value = FetchField(buffer, field, FieldSlot(buffer, field), fetched);
+            Variant value = Null();
+            DoOnGetFieldData(GetIndex(buffer), field, value);
             const bool integer = integerField && value.VType() == varInteger;
             const bool asFetched = integer || value.VType() == varNull;
             if (asFetched && !(integer && integerKey ? value.AsInteger() == key : SameVarValues(value, FLocateValues)))
                 continue;
+            FieldSlot(buffer, field) = std::move(value);
             if (asFetched || SameVarValues(KeyFieldValues(FLocateKeyFields), FLocateValues)) return true;
         }
     } catch (...) {
