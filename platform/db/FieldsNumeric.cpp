@@ -21,10 +21,11 @@ bool TryRoundToInt64(Double Value, Int64& Result) {
 bool FitsSingle(Double Value) { return !std::isfinite(Value) || std::fabs(Value) <= FLT_MAX; }
 
 // The text that reads back as a value: rounded to Text's digits, a value near the largest double may
-// round beyond it, so more digits are taken until it reads again.
+// round beyond it, so more digits are taken until it reads again. Below 1e308 no rounding reaches
+// that far, and the text needs no reading.
 String ReadableText(Double Value, const String& Text) {
     Extended number = 0;
-    if (!std::isfinite(Value) || TryStrToFloat(Text, number)) return Text;
+    if (!std::isfinite(Value) || std::fabs(Value) < 1e308 || TryStrToFloat(Text, number)) return Text;
     for (Integer digits = 16; digits <= 17; ++digits)
         if (String longer = FloatToStrF(Value, TFloatFormat::ffGeneral, digits, 0); TryStrToFloat(longer, number))
             return longer;

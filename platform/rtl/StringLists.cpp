@@ -87,37 +87,55 @@ String BytesFromUTF16(std::u16string_view text, bool bigEndian) {
     return bytes;
 }
 
+// The text of the bytes after the preamble; UTF-8 text that the encoding keeps as it is takes the
+// bytes without a copy.
 template <class S>
-S DecodeText(std::string_view bytes, TTextEncoding encoding) {
+S DecodeText(String bytes, std::size_t preamble, TTextEncoding encoding) {
     using Traits = TTextTraits<S>;
+    const std::string_view text = std::string_view(bytes).substr(preamble);
+    if constexpr (std::is_same_v<S, String>)
+        if (encoding == teUTF8 || (encoding == teAnsi && IsAnsiAsIs(text))) return std::move(bytes.erase(0, preamble));
     switch (encoding) {
-        case teUTF8: return Traits::FromUTF8(bytes);
-        case teUnicode: return Traits::FromUTF16(UTF16FromBytes(bytes, false));
-        case teBigEndianUnicode: return Traits::FromUTF16(UTF16FromBytes(bytes, true));
+        case teUTF8: return Traits::FromUTF8(text);
+        case teUnicode: return Traits::FromUTF16(UTF16FromBytes(text, false));
+        case teBigEndianUnicode: return Traits::FromUTF16(UTF16FromBytes(text, true));
         case teAnsi: break;
     }
-    return Traits::FromAnsi(bytes);
+    return Traits::FromAnsi(text);
 }
 
-// UTF-8 text that the encoding keeps as it is goes on without a copy.
+// UTF-8 text that the encoding keeps as it is goes out without a copy.
 template <class S>
-String EncodeText(S text, TTextEncoding encoding) {
+void WriteEncoded(TStream* stream, const S& text, TTextEncoding encoding) {
     using Traits = TTextTraits<S>;
+    auto write = [stream](const String& bytes) {
+        stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
+    };
     if constexpr (std::is_same_v<S, String>)
-        if (encoding == teUTF8 || (encoding == teAnsi && IsAnsiAsIs(text))) return text;
+        if (encoding == teUTF8 || (encoding == teAnsi && IsAnsiAsIs(text))) return write(text);
     switch (encoding) {
-        case teUTF8: return Traits::ToUTF8(text);
-        case teUnicode: return BytesFromUTF16(Traits::ToUTF16(text), false);
-        case teBigEndianUnicode: return BytesFromUTF16(Traits::ToUTF16(text), true);
+        case teUTF8: return write(Traits::ToUTF8(text));
+        case teUnicode: return write(BytesFromUTF16(Traits::ToUTF16(text), false));
+        case teBigEndianUnicode: return write(BytesFromUTF16(Traits::ToUTF16(text), true));
         case teAnsi: break;
     }
-    return Traits::ToAnsi(text);
+    write(Traits::ToAnsi(text));
+}
+
+// A line break of ASCII characters ends any character before it, so text cut after one encodes
+// piece by piece as it does at once.
+template <class S>
+bool EndsCharacters(const S& lineBreak) {
+    using TUnit = std::make_unsigned_t<typename S::value_type>;
+    return !lineBreak.empty() &&
+           std::all_of(lineBreak.begin(), lineBreak.end(), [](auto c) { return static_cast<TUnit>(c) < 0x80; });
 }
 
 // Everything from the stream's position to its end.
 String ReadRest(TStream* stream) {
     constexpr std::size_t chunk = 0x10000;
     String bytes;
+    bytes.reserve(static_cast<std::size_t>(std::max<Int64>(stream->GetSize() - stream->GetPosition(), 0)) + chunk);
     for (;;) {
         std::size_t done = bytes.size();
         bytes.resize(done + chunk);
@@ -175,15 +193,15 @@ void TStringsOf<Text>::SetStrings(Integer Index, const TText& S) {
 }
 
 template <class Text>
-Integer TStringsOf<Text>::Add(const TText& S) {
+Integer TStringsOf<Text>::Add(TText S) {
     Integer index = GetCount();
     Insert(index, S);
     return index;
 }
 
 template <class Text>
-Integer TStringsOf<Text>::AddObject(const TText& S, TObject* AObject) {
-    Integer index = Add(S);
+Integer TStringsOf<Text>::AddObject(TText S, TObject* AObject) {
+    Integer index = Add(std::move(S));
     SetObjects(index, AObject);
     return index;
 }
@@ -439,16 +457,19 @@ void TStringsOf<Text>::SetText(const TText& Value) {
     const std::size_t length = Value.size();
     WhileUpdating([&] {
         Clear();
+        if (defaultBreak) SetCapacity(static_cast<Integer>(std::count(Value.begin(), Value.end(), TChar('\n'))) + 1);
+        TText line;  // one buffer for every line on its way into the list
         for (std::size_t pos = 0; pos < length;) {
             std::size_t end;
             if (defaultBreak) {
-                end = std::min(Value.find_first_of(TText{TChar('\r'), TChar('\n')}, pos), length);
-                Add(Value.substr(pos, end - pos));
+                // A plain scan: find_first_of would search the set of two breaks once per character.
+                for (end = pos; end < length && Value[end] != '\r' && Value[end] != '\n';) ++end;
+                Add(line.assign(Value, pos, end - pos));
                 if (end < length && Value[end] == '\r') ++end;
                 if (end < length && Value[end] == '\n') ++end;
             } else {
                 end = FLineBreak.empty() ? TText::npos : Value.find(FLineBreak, pos);
-                Add(Value.substr(pos, end == TText::npos ? TText::npos : end - pos));
+                Add(line.assign(Value, pos, end == TText::npos ? TText::npos : end - pos));
                 end = end == TText::npos ? length : end + FLineBreak.size();
             }
             pos = end;
@@ -461,7 +482,7 @@ void TStringsOf<Text>::LoadFromStream(TStream* Stream) {
     String bytes = ReadRest(Stream);
     TTextEncoding encoding = DetectEncoding(bytes);
     std::size_t preamble = PreambleOf(encoding).size();
-    TText text = DecodeText<Text>(std::string_view(bytes).substr(preamble), encoding);
+    TText text = DecodeText<Text>(std::move(bytes), preamble, encoding);
     WhileUpdating([&] {
         FEncoding = encoding;
         FWriteBOM = preamble > 0;
@@ -478,14 +499,26 @@ void TStringsOf<Text>::LoadFromFile(const String& FileName) {
     }
 }
 
+// The text goes out in pieces of whole lines, so that no copy of the whole text is made.
 template <class Text>
 void TStringsOf<Text>::SaveToStream(TStream* Stream) {
     if (FWriteBOM) {
         String preamble(PreambleOf(FEncoding));
         Stream->WriteBuffer(preamble.data(), static_cast<NativeInt>(preamble.size()));
     }
-    String bytes = EncodeText(GetText(), FEncoding);
-    Stream->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
+    if (!EndsCharacters(FLineBreak)) return WriteEncoded(Stream, GetText(), FEncoding);
+    constexpr std::size_t pieceSize = 0x10000;
+    TText piece;
+    piece.reserve(pieceSize);
+    for (Integer i = 0, count = GetCount(); i < count; ++i) {
+        piece += GetStrings(i);
+        piece += FLineBreak;
+        if (piece.size() >= pieceSize) {
+            WriteEncoded(Stream, piece, FEncoding);
+            piece.clear();
+        }
+    }
+    if (!piece.empty()) WriteEncoded(Stream, piece, FEncoding);
 }
 
 template <class Text>
@@ -589,18 +622,18 @@ void TStringListOf<Base>::SetCapacity(Integer NewCapacity) {
 }
 
 template <class Base>
-Integer TStringListOf<Base>::Add(const TText& S) {
-    return AddObject(S, nullptr);
+Integer TStringListOf<Base>::Add(TText S) {
+    return AddObject(std::move(S), nullptr);
 }
 
 template <class Base>
-Integer TStringListOf<Base>::AddObject(const TText& S, TObject* AObject) {
+Integer TStringListOf<Base>::AddObject(TText S, TObject* AObject) {
     Integer index = GetCount();
     if (FSorted && Find(S, index)) {
         if (FDuplicates == dupIgnore) return index;
         if (FDuplicates == dupError) throw EStringListError("Duplicates not allowed in this list");
     }
-    InsertItem(index, S, AObject);
+    InsertItem(index, std::move(S), AObject);
     return index;
 }
 
@@ -617,9 +650,9 @@ void TStringListOf<Base>::InsertObject(Integer Index, const TText& S, TObject* A
 }
 
 template <class Base>
-void TStringListOf<Base>::InsertItem(Integer Index, const TText& S, TObject* AObject) {
+void TStringListOf<Base>::InsertItem(Integer Index, TText S, TObject* AObject) {
     Changing();
-    FList.insert(FList.begin() + Index, TStringItem{S, AObject});
+    FList.insert(FList.begin() + Index, TStringItem{std::move(S), AObject});
     Changed();
 }
 

@@ -39,9 +39,10 @@ public:
     virtual Integer GetCapacity() const { return GetCount(); }
     virtual void SetCapacity(Integer) {}
 
-    // Return the new line's index.
-    virtual Integer Add(const TText& S);
-    virtual Integer AddObject(const TText& S, TObject* AObject);
+    // Return the new line's index. The line is taken by value, so that a list that keeps its
+    // lines can take over a temporary text instead of copying it.
+    virtual Integer Add(TText S);
+    virtual Integer AddObject(TText S, TObject* AObject);
     // Index may be Count, which appends.
     virtual void Insert(Integer Index, const TText& S) = 0;
     virtual void InsertObject(Integer Index, const TText& S, TObject* AObject);
@@ -186,8 +187,8 @@ public:
     // Below Count raises "List capacity out of bounds (%d)".
     void SetCapacity(Integer NewCapacity) override;
 
-    Integer Add(const TText& S) override;
-    Integer AddObject(const TText& S, TObject* AObject) override;
+    Integer Add(TText S) override;
+    Integer AddObject(TText S, TObject* AObject) override;
     void Insert(Integer Index, const TText& S) override;
     void InsertObject(Integer Index, const TText& S, TObject* AObject) override;
     void Delete(Integer Index) override;
@@ -231,7 +232,7 @@ private:
 
     void CheckIndex(Integer Index) const;
     void CheckUnsorted() const;
-    void InsertItem(Integer Index, const TText& S, TObject* AObject);
+    void InsertItem(Integer Index, TText S, TObject* AObject);
     // Empties the list and frees the owned objects afterwards, so that they see a consistent list.
     void ClearItems();
 

@@ -1,5 +1,5 @@
 // Dates and times: encoding, the clock, and text both ways under the format settings.
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -89,12 +89,32 @@ bool StartsWithoutCase(std::string_view text, std::size_t pos, std::string_view 
     return true;
 }
 
+// Writes value with at least digits digits, zeros in front, and returns the end.
+char* PutPadded(char* out, unsigned value, int digits) {
+    char buffer[16];
+    char* const end = buffer + sizeof buffer;
+    char* begin = end;
+    do {
+        *--begin = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (end - begin < digits) *--begin = '0';
+    return std::copy(begin, end, out);
+}
+
 void AppendPadded(String& text, unsigned value, int digits) {
     char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    const int length = static_cast<int>(end - buffer);
-    if (length < digits) text.append(digits - length, '0');
-    text.append(buffer, end);
+    text.append(buffer, PutPadded(buffer, value, digits));
+}
+
+// The letters that name a part of the date or time, in upper case.
+bool IsSpecifier(char token) {
+    switch (token) {
+        case 'Y': case 'M': case 'D': case 'E': case 'H': case 'N': case 'S': case 'Z': case 'T': case 'C':
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Separators are ASCII nearly always; they need no encoding then.
@@ -112,13 +132,44 @@ public:
     TDateTimeWriter(TDateTime value, const TFormatSettings& settings) : FSettings(settings), FParts(DecodeParts(value)) {}
 
     String Write(std::string_view format) {
-        Append(format.empty() ? "C" : format, 0, false);
+        if (!TryWriteNumericDate(format)) Append(format.empty() ? "C" : format, 0, false);
         return std::move(FResult);
     }
 
 private:
+    // A date format of numbers and separators only, as packets write dates, goes through one
+    // buffer; it gives the text that Append gives for it. Anything else: false.
+    bool TryWriteNumericDate(std::string_view format) {
+        constexpr std::size_t longest = 24;  // each character writes at most two
+        if (format.empty() || format.size() > longest) return false;
+        char buffer[2 * longest];
+        char* out = buffer;
+        for (std::size_t i = 0; i < format.size();) {
+            const char c = format[i];
+            const char token = UpperAscii(c);
+            std::size_t end = i + 1;
+            while (end < format.size() && UpperAscii(format[end]) == token) ++end;
+            const int count = static_cast<int>(end - i);
+            if (token == 'Y')
+                out = count <= 2 ? PutPadded(out, FParts.Year % 100, 2) : PutPadded(out, FParts.Year, 4);
+            else if ((token == 'M' || token == 'D') && count <= 2)
+                out = PutPadded(out, token == 'M' ? FParts.Month : FParts.Day, count);
+            else if (IsAsciiLetter(c) || IsQuote(c) || ((c == '/' || c == ':') && !IsAsciiSeparator(c)))
+                return false;
+            else
+                out = std::fill_n(out, count, c == '/' ? static_cast<char>(FSettings.DateSeparator)
+                                             : c == ':' ? static_cast<char>(FSettings.TimeSeparator) : c);
+            i = end;
+        }
+        FResult.assign(buffer, out);
+        return true;
+    }
+
+    bool IsAsciiSeparator(char c) const { return (c == '/' ? FSettings.DateSeparator : FSettings.TimeSeparator) < 0x80; }
+
     // Whether the format (outside quotes) holds one of the 12-hour clock specifiers.
     static bool UsesTwelveHourClock(std::string_view format) {
+        if (std::none_of(format.begin(), format.end(), [](char c) { return UpperAscii(c) == 'A'; })) return false;
         for (std::size_t i = 0; i < format.size(); ++i) {
             if (IsQuote(format[i])) {
                 const std::size_t close = format.find(format[i], i + 1);
@@ -225,7 +276,7 @@ private:
                 ++i;
             } else if (token == 'A') {
                 i += AppendAmPm(format, i);
-            } else if (std::string_view("YMDEHNSZTC").find(token) != std::string_view::npos && IsAsciiLetter(c)) {
+            } else if (IsSpecifier(token) && IsAsciiLetter(c)) {
                 std::size_t end = i + 1;
                 while (end < format.size() && UpperAscii(format[end]) == token) ++end;
                 const bool minutes = token == 'M' && (lastToken == 'H' || timeFormat);
@@ -352,9 +403,14 @@ private:
     }
 
     bool ScanChar(Char separator) {
+        ScanBlanks();
+        if (separator < 0x80) {  // one byte: compared as it stands, as every date text asks this
+            if (FPos == FText.size() || FText[FPos] != static_cast<char>(separator)) return false;
+            ++FPos;
+            return true;
+        }
         String encoded;
         AppendSeparator(encoded, separator);
-        ScanBlanks();
         if (!FText.substr(FPos).starts_with(encoded)) return false;
         FPos += encoded.size();
         return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -444,13 +445,45 @@ String FloatToStr(Extended value) { return FloatToStr(value, FormatSettings); }
 
 namespace {
 
+// Writes Digits / 10^Decimals in fixed notation as std::to_chars writes it; returns the end.
+char* WriteFixed(char* out, bool negative, std::uint64_t digits, int decimals, std::uint64_t scale) {
+    if (negative) *out++ = '-';
+    out = std::to_chars(out, out + 24, digits / scale).ptr;
+    if (decimals == 0) return out;
+    *out++ = '.';
+    std::uint64_t fraction = digits % scale;
+    for (int i = decimals - 1; i >= 0; --i, fraction /= 10) out[i] = static_cast<char>('0' + fraction % 10);
+    return out + decimals;
+}
+
+// The shortest text that reads back as value, in fixed notation, as std::to_chars(fixed) gives it.
+// Packets hold values of few decimals, so 0, 1, 2... decimals are tried first: the first count d at
+// which a decimal m / 10^d reads back as the value is the shortest. Such an m lies within a quarter
+// of value * 10^d while that is below 2^51, so it can only be the nearest integer; m and 10^d are
+// exact doubles, so the division tests it exactly. Anything else: the standard conversion.
+std::to_chars_result ShortestFixed(char* first, char* last, double value) {
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    constexpr double limit = 2251799813685248.0;  // 2^51
+    constexpr std::ptrdiff_t longest = 48;  // room for the sign, the point and every digit written here
+    const double magnitude = std::fabs(value);
+    std::uint64_t scale = 1;
+    for (int decimals = 0; last - first >= longest && decimals < 18 && magnitude * powers[decimals] < limit;
+         ++decimals, scale *= 10) {
+        const double digits = std::nearbyint(magnitude * powers[decimals]);
+        if (digits > 0 && digits / powers[decimals] == magnitude)
+            return {WriteFixed(first, value < 0, static_cast<std::uint64_t>(digits), decimals, scale), std::errc()};
+    }
+    return std::to_chars(first, last, value, std::chars_format::fixed);
+}
+
 // Packets write many plain numbers. When a value's shortest exact digits are at most 15 and need no
 // exponent in the platform's general format, that format shows exactly those digits, which the
-// standard conversion gives directly; anything else takes the general path.
+// shortest conversion gives directly; anything else takes the general path.
 bool TryPlainGeneralText(double value, const TFormatSettings& settings, String& text) {
     if (value == 0 || !std::isfinite(value)) return false;
     char buffer[48];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result = ShortestFixed(buffer, buffer + sizeof buffer, value);
     if (result.ec != std::errc()) return false;
     const std::string_view digits(buffer, result.ptr - buffer);
     const std::size_t first = digits[0] == '-' ? 1 : 0;

@@ -39,11 +39,14 @@ bool ReadInteger(std::string_view text, T& value) {
     if (pos == text.size()) return false;
     const Unsigned limit = base == 16 ? std::numeric_limits<Unsigned>::max()
                                       : static_cast<Unsigned>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
+    // magnitude * base + digit stays within limit: no division per digit.
+    const Unsigned most = limit / static_cast<Unsigned>(base);
+    const auto lastDigit = static_cast<int>(limit % static_cast<Unsigned>(base));
     Unsigned magnitude = 0;
     for (; pos < text.size(); ++pos) {
         const int digit = DigitValue(text[pos], base);
         if (digit < 0) return false;
-        if (magnitude > (limit - digit) / base) return false;
+        if (magnitude > most || (magnitude == most && digit > lastDigit)) return false;
         magnitude = magnitude * base + digit;
     }
     value = static_cast<T>(negative ? 0 - magnitude : magnitude);

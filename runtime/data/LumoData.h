@@ -792,8 +792,14 @@ private:
     bool ScanKeyValues();
     // Packet text and files.
     platform::String HeaderLine(platform::TList* Fields);
-    platform::String RowLine(platform::TList* Fields);
-    void LoadLine(platform::TList* Columns, platform::Integer Index, const platform::String& Line);
+    void RowLine(platform::TList* Fields, platform::String& Line);
+    void AddRowLines(platform::TDataSet* DataSet, platform::TList* Fields);
+    // Rest: the caller's buffer for what is left of the line, shared by the lines of one load.
+    void LoadLine(platform::TList* Columns, platform::Integer Index, const platform::String& Line,
+                  platform::String& Rest);
+    // ClearDataSet; given Before, the deleted rows' values are kept there for a load that fails.
+    class TRowsBefore;
+    void ClearRows(TRowsBefore* Before);
     bool IsDesigning() const;
     // The packet text stays in memory: no file (or the dataset is being designed), and rows can be
     // stored.

@@ -317,10 +317,11 @@ Char CodeUnit(const Byte* Text, std::size_t Offset, TTextEncoding Encoding) {
 }
 
 // The rest of Stream; running out of memory is the standard allocation failure, which reading a
-// file reports with the file's name.
+// file reports with the file's name. The size a stream tells is only a hint: the reads decide.
 String ReadRest(TStream* Stream) {
     constexpr std::size_t chunk = 0x10000;
     String bytes;
+    bytes.reserve(static_cast<std::size_t>(std::max<Int64>(Stream->GetSize() - Stream->GetPosition(), 0)) + chunk);
     for (Integer read = 1; read > 0;) {
         std::size_t done = bytes.size();
         bytes.resize(done + chunk);
@@ -330,16 +331,21 @@ String ReadRest(TStream* Stream) {
     return bytes;
 }
 
+// Reads a text in place, so that the list reads the bytes without another copy of them.
+class TTextReadStream : public TCustomMemoryStream {
+    LUMO_CLASS(TTextReadStream, TCustomMemoryStream)
+public:
+    void SetText(const String& Text) { SetPointer(const_cast<char*>(Text.data()), static_cast<NativeInt>(Text.size())); }
+    Integer Write(const void*, Integer) override { return 0; }
+};
+
 }  // namespace
 
 void TLumoDataPacket::LoadFromStream(TStream* Stream) {
-    auto text = MakeOwned<TMemoryStream>();
+    String bytes = ReadRest(Stream);
     {
-        String bytes = ReadRest(Stream);
-        text->WriteBuffer(bytes.data(), static_cast<NativeInt>(bytes.size()));
-    }
-    text->SetPosition(0);
-    {
+        auto text = MakeOwned<TTextReadStream>();
+        text->SetText(bytes);
         FReadingText = true;
         TFinally reading([this] { FReadingText = false; });
         inherited::LoadFromStream(text.get());
@@ -350,16 +356,16 @@ void TLumoDataPacket::LoadFromStream(TStream* Stream) {
     if (GetLineBreak() != String("\r\n")) return;
     TTextEncoding encoding = GetEncoding();
     std::size_t width = encoding == teUnicode || encoding == teBigEndianUnicode ? 2 : 1;
-    std::size_t size = static_cast<std::size_t>(text->GetSize());
+    std::size_t size = bytes.size();
     std::size_t pos = !GetWriteBOM() ? 0 : encoding == teUTF8 ? 3 : 2;
-    const Byte* bytes = static_cast<const Byte*>(text->GetMemory());
+    const auto* units = reinterpret_cast<const Byte*>(bytes.data());
     FLineEnds.reserve(static_cast<std::size_t>(GetCount()));
     for (; pos + width <= size; pos += width) {
-        Char unit = CodeUnit(bytes, pos, encoding);
+        Char unit = CodeUnit(units, pos, encoding);
         if (unit == u'\n') {
             FLineEnds.push_back(TLineEnd::Lf);
         } else if (unit == u'\r') {
-            bool crLf = pos + 2 * width <= size && CodeUnit(bytes, pos + width, encoding) == u'\n';
+            bool crLf = pos + 2 * width <= size && CodeUnit(units, pos + width, encoding) == u'\n';
             FLineEnds.push_back(crLf ? TLineEnd::CrLf : TLineEnd::Cr);
             if (crLf) pos += width;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "lumo/platform/db/DBConsts.h"
 #include "lumo/platform/rtl/Lists.h"
@@ -129,6 +130,80 @@ private:
 
 }  // namespace
 
+// The rows a load clears, each row's values kept as the source gave them just before the row is
+// deleted, from the last row back, and the rows the load began with: a load that fails takes back
+// the rows it appended and appends the cleared ones again, so that the dataset holds the rows and
+// values it held before.
+class TLumoCustomData::TRowsBefore {
+public:
+    explicit TRowsBefore(TLumoCustomData* DataSet) : FDataSet(DataSet) {}
+
+    // Deletes every row of the current view, keeping the values of each; when a deletion fails,
+    // the rows deleted so far come back.
+    void Clear() {
+        TFieldList* fields = FDataSet->GetFieldList();
+        for (Integer i = 0, count = fields->GetCount(); i < count; ++i)
+            if (TField* field = fields->GetField(i); IsRestorable(field)) FFields.push_back(field);
+        bool cleared = false;
+        TFinally putBack([&] { if (!cleared) TakeBack(FDataSet->GetRecordCount()); });
+        FDataSet->Last();
+        for (; !FDataSet->IsEmpty(); ++FKept) {
+            for (TField* field : FFields) FValues.push_back(CurrentValue(field));
+            FDataSet->Delete();
+        }
+        cleared = true;
+    }
+
+    // The rows that the load finds in its view.
+    void Begin() { FHeld = FDataSet->GetRecordCount(); }
+
+    // Runs Load; when it fails, the dataset gets back the rows it held before.
+    template <class F>
+    void Guard(F&& Load) {
+        bool loaded = false;
+        TFinally undo([&] { if (!loaded) TakeBack(FHeld); });
+        Load();
+        loaded = true;
+    }
+
+private:
+    // Object fields are written through their child fields; read-only ones take no value.
+    static bool IsRestorable(TField* Field) {
+        switch (Field->GetDataType()) {
+        case ftADT: case ftArray: case ftReference: case ftDataSet: case ftCursor:
+            return false;
+        default:
+            return Field->GetFieldKind() == fkData && !Field->GetReadOnly();
+        }
+    }
+
+    // The slot's value, fetched from the source as a read fetches it, without the field's buffer.
+    Variant CurrentValue(TField* Field) {
+        if (!FDataSet->ReadField(Field, nullptr, nullptr, true)) return Null();
+        return FDataSet->FieldSlot(FDataSet->ActiveBuffer(), Field);
+    }
+
+    // Deletes the rows after the first Held ones and appends the kept rows in their first order.
+    void TakeBack(Integer Held) {
+        if (FDataSet->GetRecordCount() > Held) FDataSet->Last();
+        while (FDataSet->GetRecordCount() > Held) FDataSet->Delete();
+        std::size_t width = FFields.size();
+        for (std::size_t row = FKept; row-- > 0;) {
+            FDataSet->Append();
+            for (std::size_t i = 0; i < width; ++i) FFields[i]->SetValue(FValues[row * width + i]);
+            FDataSet->Post();
+        }
+        FKept = 0;
+        FValues.clear();
+    }
+
+    TLumoCustomData* FDataSet;
+    std::vector<TField*> FFields;
+    std::vector<Variant> FValues;  // FFields.size() values per kept row
+    std::size_t FKept = 0;
+    Integer FHeld = 0;
+};
+
 // ---- Columns ------------------------------------------------------------------------------------
 
 void TLumoCustomData::GetSaveFieldList(TList* List) {
@@ -178,15 +253,29 @@ void TLumoCustomData::GetAssignFieldList(TDataSet* DataSet, TList* TargetList, T
 
 // ---- Values -------------------------------------------------------------------------------------
 
+namespace {
+
+// A value holding the delimiter or a line break, or starting with the quote, is quoted; a line
+// break too, so that a text file keeps the value on one row. One pass over the bytes, as nearly
+// every value needs no quotes.
+bool NeedsQuotes(std::string_view Value, std::string_view Delimiter, std::string_view Quote) {
+    if (Value.starts_with(Quote)) return true;
+    const char lead = Delimiter.front();
+    for (std::size_t pos = 0; pos < Value.size(); ++pos) {
+        const char c = Value[pos];
+        if (c == '\r' || c == '\n' || (c == lead && Value.substr(pos).starts_with(Delimiter))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // The delimiter and the quote character are UTF-8 texts of one character each: a non-ASCII one
 // is a sequence of bytes that never occurs inside another character's sequence.
 String TLumoCustomData::GetSaveFieldText(const String& Value) {
     const String& delimiter = FDataPacket->GetDelimiterText();
     const String& quote = FDataPacket->GetQuoteText();
-    // A line break is quoted too, so that a text file keeps the value on one row.
-    if (Value.find(delimiter) == String::npos && !Value.starts_with(quote) &&
-        Value.find_first_of("\r\n") == String::npos)
-        return Value;
+    if (!NeedsQuotes(Value, delimiter, quote)) return Value;
     String quoted = quote;
     for (std::size_t pos = 0; pos < Value.size();) {
         std::size_t next = std::min(Value.find(quote, pos), Value.size());
@@ -231,6 +320,7 @@ String Dequoted(std::string_view Value, std::string_view Quote) {
 // it; StartsOpen: the line goes on with a value that an earlier line opened.
 bool EndsOpen(std::string_view Line, std::string_view Delimiter, std::string_view Quote, bool StartsOpen) {
     constexpr std::size_t none = std::string_view::npos;
+    if (Line.find(Quote) == none) return StartsOpen;  // no value opens or closes here
     std::size_t text = StartsOpen ? 0 : none;  // where the open value's text after its opening quote begins
     for (std::size_t pos = 0;;) {
         if (text == none && Line.compare(pos, Quote.size(), Quote) == 0) text = pos + Quote.size();
@@ -291,15 +381,14 @@ class TPacketRows {
 public:
     explicit TPacketRows(TLumoDataPacket* Packet) : FPacket(Packet), FCount(Packet->GetCount()) {}
 
-    Integer LastLine(Integer First) {
-        if (!LeavesOpen(FPacket->GetStrings(First), false)) return First;
-        Integer closing = ClosingLine(First + 1);
-        return closing < FCount ? closing : First;
-    }
-
-    String Text(Integer First, Integer Last) const {
+    // The text of the row that begins at line First; Last receives the row's last line.
+    String Text(Integer First, Integer& Last) {
         String text = FPacket->GetStrings(First);
-        for (Integer i = First; i < Last; ++i) text += FPacket->LineBreakAfter(i) + FPacket->GetStrings(i + 1);
+        Last = First;
+        if (!LeavesOpen(text, false)) return text;
+        Integer closing = ClosingLine(First + 1);
+        if (closing == FCount) return text;
+        for (; Last < closing; ++Last) text += FPacket->LineBreakAfter(Last) + FPacket->GetStrings(Last + 1);
         return text;
     }
 
@@ -334,16 +423,24 @@ String TLumoCustomData::HeaderLine(TList* Fields) {
     return line;
 }
 
-String TLumoCustomData::RowLine(TList* Fields) {
+void TLumoCustomData::RowLine(TList* Fields, String& line) {
     const String& delimiter = FDataPacket->GetDelimiterText();
-    String line;
-    line.reserve(64);
+    line.clear();
     for (Integer i = 0, count = Fields->GetCount(); i < count; ++i) {
         if (i > 0) line += delimiter;
         line += GetSaveFieldText(ValueText(FieldAt(Fields, i)));
     }
     while (line.ends_with(delimiter)) line.resize(line.size() - delimiter.size());
-    return line;
+}
+
+// Each line is built in one buffer and copied out at its length, so that the packet keeps no spare
+// capacity per line.
+void TLumoCustomData::AddRowLines(TDataSet* DataSet, TList* Fields) {
+    String line;
+    for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) {
+        RowLine(Fields, line);
+        FDataPacket->Add(line);
+    }
 }
 
 // ---- Rows into the packet and back ---------------------------------------------------------------
@@ -360,7 +457,7 @@ void TLumoCustomData::SaveDataPacket(bool Sorted) {
         GetSaveFieldList(columns);
         FDataPacket->SetCapacity(GetRecordCount() + 1);
         if (FDataPacket->GetHeaderRow()) FDataPacket->Add(HeaderLine(columns));
-        for (First(); !GetEof(); Next()) FDataPacket->Add(RowLine(columns));
+        AddRowLines(this, columns);
         First();
     });
 }
@@ -368,28 +465,31 @@ void TLumoCustomData::SaveDataPacket(bool Sorted) {
 void TLumoCustomData::LoadDataPacket(bool Append) {
     CheckDataStored();
     CheckBrowseMode();
-    if (!Append) ClearDataSet();
+    TRowsBefore before(this);
+    if (!Append) ClearRows(&before);
     TPacketFrame frame({this});
     frame.Run([&] {
         frame.SwitchView(this, false, true);
         frame.SwitchNullConvertOff();
         frame.SwapFormat(FDataPacket, nullptr);
-        TFieldListHolder columns;
-        GetLoadFieldList(columns);
-        if (columns->GetCount() == 0) DatabaseError(SNoFieldsToLoad, this);
-        TPacketRows rows(FDataPacket);
-        for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1) {
-            last = rows.LastLine(k);
-            if (String line = rows.Text(k, last); !line.empty()) LoadLine(columns, k, line);
-        }
+        before.Begin();
+        before.Guard([&] {
+            TFieldListHolder columns;
+            GetLoadFieldList(columns);
+            if (columns->GetCount() == 0) DatabaseError(SNoFieldsToLoad, this);
+            TPacketRows rows(FDataPacket);
+            String rest;  // one buffer for every line's values
+            for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1)
+                if (String line = rows.Text(k, last); !line.empty()) LoadLine(columns, k, line, rest);
+        });
     });
     First();
 }
 
-void TLumoCustomData::LoadLine(TList* Columns, Integer Index, const String& Line) {
+void TLumoCustomData::LoadLine(TList* Columns, Integer Index, const String& Line, String& Rest) {
     try {
         this->Append();
-        String rest = Line;
+        String& rest = Rest.assign(Line);
         for (Integer j = 0, count = Columns->GetCount(); j < count; ++j) {
             String value = GetLoadFieldText(rest);
             if (TField* field = FieldAt(Columns, j)) field->SetEditText(value);
@@ -410,26 +510,30 @@ void TLumoCustomData::AssignDataSet(TDataSet* DataSet, bool Append) {
     DataSet->CheckBrowseMode();
     CheckDataStored();
     CheckBrowseMode();
-    if (!Append) ClearDataSet();
+    TRowsBefore before(this);
+    if (!Append) ClearRows(&before);
     TPacketFrame frame({DataSet, this});
     frame.Run([&] {
         frame.SwitchView(this, false, true);
         frame.SwitchNullConvertOff();
-        TFieldListHolder targets, sources;
-        GetAssignFieldList(DataSet, targets, sources);
-        if (targets->GetCount() == 0) DatabaseErrorFmt(SNoFieldsToAssign, {DataSet->GetName()}, this);
-        for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) {
-            try {
-                this->Append();
-                for (Integer i = 0, count = targets->GetCount(); i < count; ++i)
-                    FieldAt(targets, i)->SetValue(FieldAt(sources, i)->GetValue());
-                Post();
-            } catch (...) {
-                if (GetState() == dsInsert) Cancel();
-                InternalHandleException();
-                DatabaseErrorFmt(SErrorLoadingRecord, {DataSet->GetRecNo(), DataSet->GetName()}, this);
+        before.Begin();
+        before.Guard([&] {
+            TFieldListHolder targets, sources;
+            GetAssignFieldList(DataSet, targets, sources);
+            if (targets->GetCount() == 0) DatabaseErrorFmt(SNoFieldsToAssign, {DataSet->GetName()}, this);
+            for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) {
+                try {
+                    this->Append();
+                    for (Integer i = 0, count = targets->GetCount(); i < count; ++i)
+                        FieldAt(targets, i)->SetValue(FieldAt(sources, i)->GetValue());
+                    Post();
+                } catch (...) {
+                    if (GetState() == dsInsert) Cancel();
+                    InternalHandleException();
+                    DatabaseErrorFmt(SErrorLoadingRecord, {DataSet->GetRecNo(), DataSet->GetName()}, this);
+                }
             }
-        }
+        });
     });
     First();
 }
@@ -446,7 +550,7 @@ void TLumoCustomData::AssignDataPacket(TDataSet* DataSet) {
         GetAssignFieldList(DataSet, targets, sources);
         if (targets->GetCount() == 0) DatabaseErrorFmt(SNoFieldsToAssign, {DataSet->GetName()}, this);
         if (FDataPacket->GetHeaderRow()) FDataPacket->Add(HeaderLine(targets));
-        for (DataSet->First(); !DataSet->GetEof(); DataSet->Next()) FDataPacket->Add(RowLine(sources));
+        AddRowLines(DataSet, sources);
     });
 }
 
@@ -459,12 +563,18 @@ void TLumoCustomData::LoadFromDataSet(TDataSet* DataSet, bool) {
 
 // ---- Clearing ------------------------------------------------------------------------------------
 
-void TLumoCustomData::ClearDataSet() {
+void TLumoCustomData::ClearDataSet() { ClearRows(nullptr); }
+
+void TLumoCustomData::ClearRows(TRowsBefore* Before) {
     CheckBrowseMode();
     if (IsEmpty()) return;
     TPacketFrame frame({this});
     frame.Run([&] {
         frame.SwitchView(this, false, false);
+        if (Before != nullptr) {
+            Before->Clear();
+            return;
+        }
         Last();
         while (!IsEmpty()) Delete();
     });

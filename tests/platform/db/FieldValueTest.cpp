@@ -168,7 +168,7 @@ TEST_F(FieldValueTest, ValuesThatDoNotFitRaiseAndKeepTheOldValue) {
 }
 
 TEST_F(FieldValueTest, EditTextOfTheLargestDoublesReadsBack) {
-    for (Double value : {DBL_MAX, -DBL_MAX, 1.7976931348623e308, 0.1}) {
+    for (Double value : {DBL_MAX, -DBL_MAX, 1.7976931348623e308, 9.99999999999999e307, -1e308, 0.1}) {
         SCOPED_TRACE(value);
         Field("Float")->SetAsFloat(value);
         String text = Field("Float")->GetEditText();

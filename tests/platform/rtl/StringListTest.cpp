@@ -544,6 +544,38 @@ TEST(StringList, ReadsAndWritesTheAnsiCodePage) {
     list->Free();
 }
 
+// Long texts are saved in pieces of whole lines; the bytes are those of the whole text saved at once,
+// which a list of one line holding that whole text gives.
+TEST(StringList, LongTextsSaveAsTheirWholeTextEncodes) {
+    const std::vector<std::pair<const char*, std::string>> encodings = {
+        {"UTF-8", ""}, {"ISO-8859-1", ""}, {"UTF-8", "\xEF\xBB\xBF"}, {"UTF-8", "\xFF\xFE"}, {"UTF-8", "\xFE\xFF"},
+    };
+    const std::vector<String> breaks = {"\r\n", "\n", "", "\u00B6"};
+    TFinally restore([] { SetAnsiCodePage("UTF-8"); });
+    for (const auto& [codePage, mark] : encodings) {
+        SetAnsiCodePage(codePage);
+        for (const String& lineBreak : breaks) {
+            SCOPED_TRACE(std::string(codePage) + " mark " + std::to_string(mark.size()) + " break " + lineBreak);
+            auto* list = New<TStringList>();
+            auto* whole = New<TStringList>();
+            for (TStringList* each : {list, whole}) {
+                auto* stream = New<TStringStream>(String(mark));
+                each->LoadFromStream(stream);  // takes the encoding of the mark
+                stream->Free();
+                each->SetLineBreak(lineBreak);
+            }
+            // Each line ends in a lead byte and begins with a continuation byte: joined without
+            // a break they make one character.
+            for (int i = 0; i < 8000; ++i) list->Add("\xA9line " + std::to_string(i) + " caf\u00E9 \u20AC \xC3");
+            String text = list->GetText();
+            whole->Add(text.substr(0, text.size() - lineBreak.size()));
+            EXPECT_TRUE(SavedBytes(list) == SavedBytes(whole));  // too long to show
+            list->Free();
+            whole->Free();
+        }
+    }
+}
+
 TEST(StringList, FilesRoundTripAndOnlyLoadingSplitsLines) {
     String name =
         (std::filesystem::temp_directory_path() / ("lumo-lines-" + std::to_string(::getpid()) + ".txt"))

@@ -253,3 +253,35 @@ TEST(DateText, SeparatorsOutsideAsciiWriteAndReadInUtf8) {
     TDateTime unused;
     EXPECT_FALSE(TryStrToDate("2024\u00B703/05", unused, settings));
 }
+
+// Formats of day, month and year numbers and separators only take a shorter way; an empty quoted
+// text sends the same format the general way, which must give the same text.
+TEST(DateText, NumericDateFormatsWriteWhatTheGeneralWayWrites) {
+    const std::vector<TDateTime> values = {
+        -693593.0,                   // 0001-01-01
+        2958465.75,                  // 9999-12-31
+        0.0,
+        -1.25,                       // before 1899 the time counts forwards
+        1 - 0.4 / MSecsPerDay,       // rounds into the next day
+        EncodeDate(2000, 2, 29),
+        EncodeDate(2026, 11, 7),
+        1e300,                       // no date: zeros
+        std::numeric_limits<double>::quiet_NaN(),
+    };
+    const std::vector<String> formats = {
+        "yyyy-mm-dd", "d/m/y", "dd.mm.yy", "mm", "yyy", "yyyyy", "d:m", "DdMmYyYy", "yyyy--mm  dd",
+        "yyyy\u5E74m\u6708d\u65E5", "yyyy/mm/dd/yyyy/mm/dd/yy",
+    };
+    TFormatSettings settings = TFormatSettings::Invariant();
+    for (Char dateSeparator : {u'-', u'.', u'\0', u'\u00B7'}) {
+        settings.DateSeparator = dateSeparator;
+        settings.TimeSeparator = dateSeparator == u'-' ? u':' : u'\u02D0';
+        for (const String& format : formats)
+            for (TDateTime value : values)
+                EXPECT_EQ(FormatDateTime(format, value, settings), FormatDateTime(format + "''", value, settings))
+                    << format << " " << value << " " << int(dateSeparator);
+    }
+    EXPECT_EQ(FormatDateTime("d/m/y", EncodeDate(2026, 11, 7), settings), "7\u00B711\u00B726");
+    settings.DateSeparator = u'-';
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd", -693593.0, settings), "0001-01-01");
+}

@@ -149,9 +149,9 @@ TEST_F(DataPacketFiles, OpeningLoadsTheFileAndClosingSavesOnlyAChangeOrAMissingF
 TEST_F(DataPacketFiles, AFileThatFailedToLoadIsNeverWrittenOver) {
     THookScope hook;
     WriteFileText(FFile, "ID,Name\r\n1,Anne\r\nnot a number,Bob\r\n");
-    FData->Open();  // the error goes to the application; the dataset opens with the rows before it
+    FData->Open();  // the error goes to the application; the dataset opens with the rows it had
     EXPECT_EQ(hook.Calls, 2);
-    EXPECT_EQ(Names(), (Strings{"Anne"}));
+    EXPECT_EQ(Names(), (Strings{}));
     AppendRow(3, "Cleo");
     FData->Close();
     EXPECT_EQ(ReadFileText(FFile), "ID,Name\r\n1,Anne\r\nnot a number,Bob\r\n");
@@ -251,13 +251,12 @@ TEST_F(DataPacketFiles, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(ReadFileText(FFile), "ID,Name\r\n1,Anne\r\n");
 }
 
-TEST_F(DataPacketFiles, DamagedInputRaisesAndKeepsTheRowsBeforeIt) {
+TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAsTheyWere) {
     THookScope hook;
-    FData->SetFileName("");
+    TwoRowsWithoutFile();
     FData->Open();
     String path = PathOf("damaged.txt");
     String zip = PathOf("damaged.zip");
-    WriteFileText(zip, "PK\x03\x04 cut short");
     struct TCase {
         const char* Name;
         String Text;
@@ -266,24 +265,35 @@ TEST_F(DataPacketFiles, DamagedInputRaisesAndKeepsTheRowsBeforeIt) {
         {"value that does not convert", "ID,Name\r\n1,Anne\r\n2.5.1,Bob\r\n"},
         {"binary junk", String("ID,Name\r\n1,Anne\r\n\x01\xFF\xFE,\x00\x80", 23)},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        WriteFileText(path, c.Text);
-        EXPECT_THROW(FData->LoadFromFile(path, false), EDatabaseError);
-        EXPECT_EQ(Names(), (Strings{"Anne"}));
-        EXPECT_EQ(FormatSettings.ShortDateFormat, FSettings.ShortDateFormat);
-        EXPECT_EQ(FData->GetState(), dsBrowse);
-    }
-    // A damaged archive at open: the application hears of it and the dataset opens with its rows.
+    for (const TCase& c : cases)
+        for (bool append : {false, true}) {
+            SCOPED_TRACE(String(c.Name) + (append ? ", appending" : ", replacing"));
+            WriteFileText(path, c.Text);
+            EXPECT_THROW(FData->LoadFromFile(path, append), EDatabaseError);
+            EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
+            EXPECT_EQ(FormatSettings.ShortDateFormat, FSettings.ShortDateFormat);
+            EXPECT_EQ(FData->GetState(), dsBrowse);
+        }
+    // The same through the archive entry of the bound file.
     FData->Close();
     FData->SetFileName(PathOf("orders.txt"));
     FData->SetZipFileName(zip);
+    auto entry = MakeOwned<TLumoDataPacket>();
+    entry->SetText("ID,Name\r\n1,Anne\r\nx,Bob\r\n");
+    entry->SaveToZipFile(zip, "orders.txt", -1);
+    hook.Calls = 0;
+    FData->Open();
+    EXPECT_EQ(hook.Calls, 2);  // the line's error, then the load's
+    EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
+    // A damaged archive at open: the application hears of it and the dataset opens with its rows.
+    FData->Close();
+    WriteFileText(zip, "PK\x03\x04 cut short");
     hook.Calls = 0;
     FData->Open();
     EXPECT_EQ(hook.Calls, 1);
     EXPECT_NE(hook.Message.find("zip"), String::npos) << hook.Message;
     EXPECT_TRUE(FData->GetActive());
-    EXPECT_EQ(Names(), (Strings{"Anne"}));
+    EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
     FData->SetFileName("");
 }
 

@@ -183,6 +183,9 @@ TEST_F(DataPacketText, ValuesAreQuotedOnlyWhereReadingNeedsItAndReadBackUnchange
         {"\"\"", "\"\"\"\"\"\""},
         {"mid\"dle", "mid\"dle"},
         {"", ""},
+        {"ends,", "\"ends,\""},
+        {"a\rb", "\"a\rb\""},
+        {"a\nb", "\"a\nb\""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Value);
@@ -196,17 +199,18 @@ TEST_F(DataPacketText, ValuesAreQuotedOnlyWhereReadingNeedsItAndReadBackUnchange
 TEST_F(DataPacketText, DelimiterAndQuoteMayBeAnyCharacterOfTheBasicPlane) {
     FSource.AddRow({1, "\u2018quoted\u2019 \u00A7 7", true, Null()});
     FSource.AddRow({2, "caf\u00E9\u2018", false, Null()});
+    FSource.AddRow({3, "\u00A2", false, Null()});  // shares its first byte with the delimiter
     FData->GetDataFormat()->SetDelimiter(u'\u00A7');
     FData->GetDataFormat()->SetQuoteChar(u'\u2018');
     FData->Open();
     FData->SaveDataPacket(false);
     EXPECT_EQ(PacketLines(), (Lines{"ID\u00A7Name\u00A7Active\u00A7Born",
                                     "1\u00A7\u2018\u2018\u2018quoted\u2019 \u00A7 7\u2018\u00A7True",
-                                    "2\u00A7caf\u00E9\u2018"}));
+                                    "2\u00A7caf\u00E9\u2018", "3\u00A7\u00A2"}));
     FSource.Rows.clear();
     FData->Close();
     FData->Open();
-    ASSERT_EQ(FSource.Rows.size(), 2u);
+    ASSERT_EQ(FSource.Rows.size(), 3u);
     EXPECT_EQ(FSource.Value(0, "Name").AsString(), "\u2018quoted\u2019 \u00A7 7");
     EXPECT_TRUE(FSource.Value(0, "Active").AsBoolean());
     EXPECT_EQ(FSource.Value(1, "Name").AsString(), "caf\u00E9\u2018");
@@ -396,21 +400,41 @@ TEST_F(DataPacketText, AnEmptyHeaderLeavesNoColumnsAndAHeaderAloneLoadsNothing) 
     EXPECT_TRUE(FSource.Rows.empty());
 }
 
-TEST_F(DataPacketText, AFailingLineReportsItsIndexAndTextAndKeepsTheRowsBefore) {
+// The rows of a source as texts, Null shown as "null", so that a failed load shows what changed.
+std::vector<String> RowTexts(const TRowSource& Source) {
+    std::vector<String> rows;
+    for (const auto& row : Source.Rows) {
+        String text;
+        for (const Variant& value : row) text += (VarIsNull(value) ? String("null") : VarToStr(value)) + "|";
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+TEST_F(DataPacketText, AFailingLineReportsItsIndexAndTextAndLeavesTheRowsAsTheyWere) {
     THookScope hook;
     FormatSettings.DecimalSeparator = u';';
     bool strict = NullStrictConvert;
+    FSource.AddRow({9, "z", false, Null()});
+    FSource.AddRow({8, "y", true, Variant(EncodeDate(1980, 3, 2))});  // as the engine writes a date
+    std::vector<String> before = RowTexts(FSource);
     FData->Open();
     FData->SetIndexFieldNames("Name");
-    EXPECT_THROW(
-        try { LoadLines({"ID,Name", "1,a", "2,b", "x,c", "4,d"}); } catch (const EDatabaseError& E) {
-            EXPECT_EQ(E.Message(), "Data: Error loading line 3 from DataPacket:\r'x,c'");
-            throw;
-        },
-        EDatabaseError);
-    ASSERT_EQ(FSource.Rows.size(), 2u);
-    EXPECT_EQ(FSource.Value(1, "Name").AsString(), "b");
-    EXPECT_EQ(hook.Calls, 1);  // the conversion error went to the application first
+    for (bool append : {false, true}) {
+        SCOPED_TRACE(append ? "appending" : "replacing");
+        FData->GetDataPacket()->Clear();
+        for (const char* line : {"ID,Name", "1,a", "2,b", "x,c", "4,d"}) FData->GetDataPacket()->Add(line);
+        hook.Calls = 0;
+        EXPECT_THROW(
+            try { FData->LoadDataPacket(append); } catch (const EDatabaseError& E) {
+                EXPECT_EQ(E.Message(), "Data: Error loading line 3 from DataPacket:\r'x,c'");
+                throw;
+            },
+            EDatabaseError);
+        EXPECT_EQ(RowTexts(FSource), before);  // same rows, same values, same storage order
+        EXPECT_EQ(FData->GetRecordCount(), 2);
+        EXPECT_EQ(hook.Calls, 1);  // the conversion error went to the application first
+    }
     EXPECT_EQ(FData->GetState(), dsBrowse);
     // The frame is undone on the failing path too.
     EXPECT_EQ(FormatSettings.DecimalSeparator, u';');
@@ -418,6 +442,25 @@ TEST_F(DataPacketText, AFailingLineReportsItsIndexAndTextAndKeepsTheRowsBefore) 
     EXPECT_EQ(Screen->GetCursor(), crDefault);
     EXPECT_FALSE(FData->ControlsDisabled());
     EXPECT_EQ(FData->GetIndexFieldNames(), "Name");
+}
+
+// Clearing the rows for a load that fails at its second deletion puts the deleted row back after
+// the rows still there, so the source keeps its rows in their order.
+TEST_F(DataPacketText, AClearingThatFailsPartwayPutsTheDeletedRowsBack) {
+    for (Integer id : {1, 2, 3}) FSource.AddRow({id, IntToStr(id), true, Null()});
+    std::vector<String> before = RowTexts(FSource);
+    FData->Open();
+    struct TRefuseSecond {
+        Integer Deletes = 0;
+        void BeforeDelete(TDataSet*) {
+            if (++Deletes == 2) throw EConvertError("kept");
+        }
+    } refuse;
+    FData->BeforeDelete = TDataSetNotifyEvent::Bind<&TRefuseSecond::BeforeDelete>(&refuse);
+    FData->GetDataPacket()->Add("ID,Name");
+    FData->GetDataPacket()->Add("9,nine");
+    EXPECT_THROW(FData->LoadDataPacket(false), EConvertError);
+    EXPECT_EQ(RowTexts(FSource), before);
 }
 
 TEST_F(DataPacketText, ASortedSaveFollowsTheIndexAndAnUnsortedOneTheStorageOrder) {
@@ -517,6 +560,7 @@ TEST_F(DataPacketText, AFailingRecordNamesItsNumberAndTheSource) {
     source->GetFieldDefs()->Add("ID", ftInteger);
     other.Attach(source);
     source->Open();
+    FSource.AddRow({5, "kept", true, Null()});
     FData->Open();
     struct TRefuseSecond {
         void BeforePost(TDataSet* DataSet) {
@@ -530,7 +574,8 @@ TEST_F(DataPacketText, AFailingRecordNamesItsNumberAndTheSource) {
             throw;
         },
         EDatabaseError);
-    EXPECT_EQ(FSource.Rows.size(), 1u);
+    ASSERT_EQ(FSource.Rows.size(), 1u);  // the copy is taken back and the row it cleared comes back
+    EXPECT_EQ(FSource.Value(0, "Name").AsString(), "kept");
     EXPECT_EQ(hook.Message, "refused");
     source->Free();
 }
