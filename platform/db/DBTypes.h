@@ -92,17 +92,21 @@ using TValueBuffer = TBytes;
 // the same buffer (a handler that reaches it while it is lent) finds it taken and gets a fresh one.
 class TValueBufferLease {
 public:
+    // Inline, as every field read leases a buffer: a small fixed Size zeroes without a call.
     TValueBufferLease(TValueBuffer& Home, std::size_t Size) : FHome(Home), FBuffer(std::move(Home)) {
-        if (FBuffer.size() != Size) FBuffer.resize(Size);
+        if (FBuffer.size() != Size) [[unlikely]]
+            Resize(Size);
         std::fill_n(FBuffer.data(), Size, Byte{0});
     }
-    ~TValueBufferLease() { FHome = std::move(FBuffer); }
+    ~TValueBufferLease() { FHome.swap(FBuffer); }
     TValueBufferLease(const TValueBufferLease&) = delete;
     TValueBufferLease& operator=(const TValueBufferLease&) = delete;
 
     TValueBuffer& Get() { return FBuffer; }
 
 private:
+    void Resize(std::size_t Size);
+
     TValueBuffer& FHome;
     TValueBuffer FBuffer;
 };

@@ -194,12 +194,14 @@ void TDataSet::DataEvent(TDataEvent Event, NativeInt Info) {
         case deFieldChange: AfterFieldChange(reinterpret_cast<TField*>(Info)); break;
         case deFieldListChange: FFieldList->SetUpdated(false); break;
         case dePropertyChange: FFieldDefs->SetUpdated(false); break;
+        // Whether the list of nested datasets exists depends on who asked for it; only its entries
+        // count, and a dataset without any skips the cursor update at every scroll.
         case deCheckBrowseMode:
-            if (FNestedDataSets != nullptr) CheckNestedBrowseMode();
+            if (HasNestedDataSets()) CheckNestedBrowseMode();
             break;
         case deDataSetChange:
         case deDataSetScroll:
-            if (FNestedDataSets != nullptr) NotifyNestedDataSets();
+            if (HasNestedDataSets()) NotifyNestedDataSets();
             break;
         case deLayoutChange:
             FFieldList->SetUpdated(false);
@@ -281,6 +283,8 @@ bool TDataSet::IsLinkedTo(TDataSource* DataSource) {
     }
     return false;
 }
+
+bool TDataSet::HasNestedDataSets() const { return FNestedDataSets != nullptr && FNestedDataSets->GetCount() > 0; }
 
 TList* TDataSet::GetNestedDataSets() {
     if (FNestedDataSets == nullptr) FNestedDataSets = New<TList>();

@@ -356,6 +356,7 @@ private:
     void MoveBuffer(Integer CurIndex, Integer NewIndex);
     void SetBufListSize(Integer Value);
     void FireEvent(const TDataSetNotifyEvent& Event);
+    bool HasNestedDataSets() const;
     void NotifyNestedDataSets();
     void CheckNestedBrowseMode();
     void AfterFieldChange(TField* Field);

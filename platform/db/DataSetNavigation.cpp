@@ -23,12 +23,10 @@ void TDataSet::SetBufListSize(Integer Value) {
 }
 
 // Moves one buffer to another place of the ring, the buffers between shifting by one; the ring is
-// small, so a plain shift beats a general rotation.
+// small, so swapping it along beats a general rotation, and a copy call for every scroll.
 void TDataSet::MoveBuffer(Integer CurIndex, Integer NewIndex) {
-    TRecordBuffer moving = FBuffers[CurIndex];
     Integer step = CurIndex < NewIndex ? 1 : -1;
-    for (Integer i = CurIndex; i != NewIndex; i += step) FBuffers[i] = FBuffers[i + step];
-    FBuffers[NewIndex] = moving;
+    for (Integer i = CurIndex; i != NewIndex; i += step) std::swap(FBuffers[i], FBuffers[i + step]);
 }
 
 void TDataSet::ClearBuffers() {

@@ -9,6 +9,8 @@ namespace platform {
 
 // ---- Buffers ----------------------------------------------------------------------------------
 
+void TValueBufferLease::Resize(std::size_t Size) { FBuffer.resize(Size); }
+
 void TField::Create(TComponent* AOwner) { inherited::Create(AOwner); }
 
 void TField::Destroy() {

@@ -55,12 +55,13 @@ AnsiString TStringField::GetAsAnsiString() {
     return value;
 }
 
-// Every ANSI code page extends ASCII, so ASCII text needs no conversion to or from UTF-8.
+// Every ANSI code page extends ASCII, so ASCII text needs no conversion to or from UTF-8. One
+// return of the text, so that it is built in place and never copied out.
 String TStringField::GetAsString() {
     String text;
     bool ascii = true;
-    if (!ReadText(text, ascii) || ascii) return text;
-    return AnsiToUTF8(AnsiString(std::move(text)));
+    if (ReadText(text, ascii) && !ascii) text = AnsiToUTF8(AnsiString(std::move(text)));
+    return text;
 }
 
 void TStringField::SetAsString(const String& Value) {

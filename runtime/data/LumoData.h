@@ -269,11 +269,9 @@ public:
     platform::Integer IndexOfObject(platform::TObject* AObject) const override;
     // -1 when the object is not in the list.
     platform::Integer FindObject(platform::TObject* AObject) const;
-    // IndexOfObject without a call for an object looked up since the last rebuild: every field
-    // read asks this.
+    // IndexOfObject without a call while the list is up to date: every field read asks this.
     platform::Integer CachedIndexOf(platform::TObject* AObject) const {
-        const TRecentLookup& recent = FRecent[RecentSlot(AObject)];
-        return recent.Object == AObject && GetUpdated() ? recent.Index : IndexOfObject(AObject);
+        return GetUpdated() ? HashedIndexOf(AObject) : IndexOfObject(AObject);
     }
 
 protected:
@@ -281,20 +279,28 @@ protected:
     void QuickSort(platform::Integer L, platform::Integer R);
 
 private:
-    // The answers of recent lookups by the object's address, so that reading a field finds its
-    // slot without a search; forgotten whenever the list is rebuilt.
-    struct TRecentLookup {
+    // Every entry by the object's address, built with the list, so that reading a field finds its
+    // slot without a search: open addressing with room for twice the entries, so a probe always
+    // ends at an empty place.
+    struct THashedItem {
         const platform::TObject* Object = nullptr;
         platform::Integer Index = -1;
     };
-    static std::size_t RecentSlot(const platform::TObject* AObject) {
+    platform::Integer HashedIndexOf(const platform::TObject* AObject) const {
+        std::size_t mask = FHashed.size() - 1;
+        for (std::size_t place = HashOf(AObject) & mask;; place = (place + 1) & mask) {
+            const THashedItem& item = FHashed[place];
+            if (item.Object == AObject || item.Object == nullptr) return item.Index;
+        }
+    }
+    static std::size_t HashOf(const platform::TObject* AObject) {
         auto address = reinterpret_cast<std::uintptr_t>(AObject);
-        return ((address >> 4) ^ (address >> 9)) % std::tuple_size_v<decltype(FRecent)>;
+        return (address >> 4) ^ (address >> 9);
     }
 
     std::vector<TLumoFieldItem> FList;
     platform::Integer FCount = 0;
-    mutable std::array<TRecentLookup, 16> FRecent{};
+    std::vector<THashedItem> FHashed = std::vector<THashedItem>(1);
 };
 
 // ---- Index list --------------------------------------------------------------------------------
@@ -675,7 +681,13 @@ protected:
 
     // ---- Helpers of the record fetch and the field buffers ----
     // The record buffer that field values come from in the current state; false when there is none.
-    bool GetRecordBuffer(platform::TRecordBuffer& RecBuf);
+    // Browsing is answered inline, as every field read asks this.
+    bool GetRecordBuffer(platform::TRecordBuffer& RecBuf) {
+        if (GetState() != platform::dsBrowse) return GetStateRecordBuffer(RecBuf);
+        RecBuf = IsEmpty() ? nullptr : ActiveBuffer();
+        return RecBuf != nullptr;
+    }
+    bool GetStateRecordBuffer(platform::TRecordBuffer& RecBuf);
     // One fetch without the filter steps.
     platform::TGetResult InternalGetRecord(platform::TRecordBuffer Buffer, platform::TGetMode GetMode, bool DoCheck);
     // Records the fingerprint of the fields; true when it changed.
@@ -753,6 +765,18 @@ private:
     void StampRecord(platform::TRecordBuffer Buffer, platform::Integer Number);
     bool IsParentOrMasterWithoutRow();
     bool ReadField(platform::TField* Field, void* Buffer, platform::TValueBuffer* Bytes, bool NativeFormat);
+    // False for null; else writes Value into the field buffer when there is one.
+    bool ReadValue(platform::TField* Field, const platform::Variant& Value, void* Buffer,
+                   platform::TValueBuffer* Bytes, bool NativeFormat);
+    // Fetches the value of Field for the row in Buffer into Value, which arrives Null. False when the
+    // buffer no longer holds that row: a handler may move the cursor, and so fill the buffer with
+    // another row or free it, and the value then belongs in no buffer. Inline, as every first read
+    // of a field comes here.
+    bool FetchField(platform::TRecordBuffer Buffer, platform::TField* Field, platform::Variant& Value) {
+        std::uint32_t fills = FBufferFills;
+        RecordOperation([&] { DoOnGetFieldData(GetIndex(Buffer), Field, Value); });
+        return FBufferFills == fills;
+    }
     void WriteField(platform::TField* Field, const void* Buffer, const platform::TValueBuffer* Bytes,
                     bool NativeFormat);
     bool WriteModifiedFields(platform::Integer RecIndex);
@@ -837,6 +861,9 @@ private:
     bool FFieldChange = false;
     bool FDataChanged = false;
     platform::Integer FRecordOperations = 0;
+    // Counts the fillings and frees of record buffers, so that a fetch can tell whether its buffer
+    // changed rows while the source answered.
+    std::uint32_t FBufferFills = 0;
 };
 
 // The published dataset: an application answers its record events in handlers.

@@ -1,6 +1,7 @@
 // Record buffers, the cursor in view order, the filter loop of every fetch, bookmarks, the field
 // list's fingerprint and the sorted field list.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -59,6 +60,7 @@ TRecordBuffer TLumoCustomData::AllocRecordBuffer() {
 
 void TLumoCustomData::FreeRecordBuffer(TRecordBuffer& Buffer) {
     if (Buffer == nullptr) return;
+    ++FBufferFills;
     Variant* slots = SlotsOf(Buffer);
     for (Integer i = 0; i < SlotCount(); ++i) slots[i].~Variant();
     delete[] Buffer;
@@ -66,6 +68,7 @@ void TLumoCustomData::FreeRecordBuffer(TRecordBuffer& Buffer) {
 }
 
 void TLumoCustomData::ClearSlots(TRecordBuffer Buffer, const Variant& Value) {
+    ++FBufferFills;
     Variant* slots = SlotsOf(Buffer);
     Integer count = SlotCount();
     if (Value.VType() == varEmpty) {
@@ -92,7 +95,7 @@ void TLumoCustomData::SlotMissing(TField* Field) {
     DatabaseErrorFmt(SFieldNotFound, {Field->GetDisplayName()}, this);
 }
 
-bool TLumoCustomData::GetRecordBuffer(TRecordBuffer& RecBuf) {
+bool TLumoCustomData::GetStateRecordBuffer(TRecordBuffer& RecBuf) {
     switch (GetState()) {
         case dsBrowse:
         case dsBlockRead: RecBuf = IsEmpty() ? nullptr : ActiveBuffer(); break;
@@ -279,13 +282,10 @@ void TLumoFieldList::Destroy() {
     inherited::Destroy();
 }
 
-// A list marked not updated is rebuilt first, as every read of it is. Every field read comes here,
-// so the flag is tested before the call.
+// A list marked not updated is rebuilt first, as every read of it is.
 Integer TLumoFieldList::IndexOfObject(TObject* AObject) const {
     if (!GetUpdated()) const_cast<TLumoFieldList*>(this)->Update();
-    TRecentLookup& recent = FRecent[RecentSlot(AObject)];
-    if (recent.Object != AObject) recent = {AObject, FindObject(AObject)};
-    return recent.Index;
+    return FindObject(AObject);
 }
 
 Integer TLumoFieldList::FindObject(TObject* AObject) const {
@@ -307,11 +307,18 @@ Integer TLumoFieldList::FindObject(TObject* AObject) const {
 void TLumoFieldList::UpdateList() {
     inherited::UpdateList();
     FCount = TStringList::GetCount();  // the list is being rebuilt: no second rebuild
-    FRecent.fill({});
     FList.clear();
     FList.reserve(static_cast<std::size_t>(FCount));
     for (Integer i = 0; i < FCount; ++i) FList.push_back(TLumoFieldItem{IdentityOf(GetObjects(i)), i});
     if (FCount > 1) QuickSort(0, FCount - 1);
+    FHashed.assign(std::bit_ceil(2 * static_cast<std::size_t>(FCount) + 1), THashedItem{});
+    std::size_t mask = FHashed.size() - 1;
+    for (Integer i = 0; i < FCount; ++i) {
+        TObject* object = GetObjects(i);
+        std::size_t place = HashOf(object) & mask;
+        while (FHashed[place].Object != nullptr) place = (place + 1) & mask;
+        FHashed[place] = {object, i};
+    }
 }
 
 void TLumoFieldList::QuickSort(Integer L, Integer R) {

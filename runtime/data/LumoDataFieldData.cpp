@@ -64,6 +64,17 @@ TBufferLayout LayoutOf(TFieldType Type) {
     }
 }
 
+bool HasLayout(TBufferLayout Layout) {
+    return Layout != TBufferLayout::Unknown && Layout != TBufferLayout::Unsupported;
+}
+
+// Out of line, so that the reads and writes of every field keep a small frame. An unknown type names
+// the dataset; an unsupported one names Component.
+[[noreturn]] void RaiseNoLayout(TDataSet* DataSet, TField* Field, TBufferLayout Layout, TComponent* Component) {
+    if (Layout == TBufferLayout::Unknown) DatabaseErrorFmt(SUnknownFieldType, {Field->GetDisplayName()}, DataSet);
+    DatabaseErrorFmt(SUnsupportedFieldType, {FieldTypeName(Field->GetDataType()), Field->GetDisplayName()}, Component);
+}
+
 // Bytes of the layout, for checking byte-array buffers; the native layouts are the field's.
 std::size_t LayoutSize(TField* Field, TBufferLayout Layout, bool NativeFormat) {
     auto size = static_cast<std::size_t>(Field->GetSize());
@@ -185,9 +196,8 @@ void PutInterface(void* Dest, IInterface* Intf, bool Counted) {
 void WriteFieldBuffer(TDataSet* DataSet, TField* Field, const Variant& Value, void* Buffer, TValueBuffer* Bytes,
                       bool NativeFormat) {
     TBufferLayout layout = LayoutOf(Field->GetDataType());
-    if (layout == TBufferLayout::Unknown) DatabaseErrorFmt(SUnknownFieldType, {Field->GetDisplayName()}, DataSet);
-    if (layout == TBufferLayout::Unsupported)
-        DatabaseErrorFmt(SUnsupportedFieldType, {FieldTypeName(Field->GetDataType()), Field->GetDisplayName()}, DataSet);
+    if (!HasLayout(layout)) [[unlikely]]
+        RaiseNoLayout(DataSet, Field, layout, DataSet);
     void* dest = Reserve(Buffer, Bytes, LayoutSize(Field, layout, NativeFormat));
     auto size = static_cast<std::size_t>(Field->GetSize());
     switch (layout) {
@@ -243,9 +253,8 @@ T TakeConverted(TDataSet* DataSet, TField* Field, const void* Source, const TVal
 Variant ReadFieldBuffer(TDataSet* DataSet, TField* Field, const void* Buffer, const TValueBuffer* Bytes,
                         bool NativeFormat) {
     TBufferLayout layout = LayoutOf(Field->GetDataType());
-    if (layout == TBufferLayout::Unknown) DatabaseErrorFmt(SUnknownFieldType, {Field->GetDisplayName()}, DataSet);
-    if (layout == TBufferLayout::Unsupported)
-        DatabaseErrorFmt(SUnsupportedFieldType, {FieldTypeName(Field->GetDataType()), Field->GetDisplayName()});
+    if (!HasLayout(layout)) [[unlikely]]
+        RaiseNoLayout(DataSet, Field, layout, nullptr);
     // A byte-array buffer shorter than the layout reads as if padded with zeros.
     std::size_t layoutSize = LayoutSize(Field, layout, NativeFormat);
     TValueBuffer padded;
@@ -332,13 +341,17 @@ bool TLumoCustomData::ReadField(TField* Field, void* Buffer, TValueBuffer* Bytes
     TRecordBuffer recBuf;
     if (!GetRecordBuffer(recBuf)) return false;
     Variant& slot = FieldSlot(recBuf, Field);
-    if (VarIsClear(slot) && Field->GetFieldNo() > 0) {
-        Variant value = Null();
-        RecordOperation([&] { DoOnGetFieldData(GetIndex(recBuf), Field, value); });
-        slot = std::move(value);
-    }
-    if (VarIsNull(slot)) return false;
-    if (Buffer != nullptr) WriteFieldBuffer(this, Field, slot, Buffer, Bytes, NativeFormat);
+    if (!VarIsClear(slot) || Field->GetFieldNo() <= 0) return ReadValue(Field, slot, Buffer, Bytes, NativeFormat);
+    Variant fetched = Null();
+    if (!FetchField(recBuf, Field, fetched)) return ReadValue(Field, fetched, Buffer, Bytes, NativeFormat);
+    slot = std::move(fetched);
+    return ReadValue(Field, slot, Buffer, Bytes, NativeFormat);
+}
+
+bool TLumoCustomData::ReadValue(TField* Field, const Variant& Value, void* Buffer, TValueBuffer* Bytes,
+                                bool NativeFormat) {
+    if (VarIsNull(Value)) return false;
+    if (Buffer != nullptr) WriteFieldBuffer(this, Field, Value, Buffer, Bytes, NativeFormat);
     return true;
 }
 

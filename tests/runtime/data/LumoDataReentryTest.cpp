@@ -76,6 +76,33 @@ TEST_F(LumoDataTest, AHandlerCannotCloseReopenPostDeleteOrResortItsOwnDataset) {
     EXPECT_NO_THROW(FData->Open());
 }
 
+// A handler may move the cursor, and the buffer that the read began with may then hold another row:
+// the fetched value is the read's answer, and never becomes another row's value.
+TEST_F(LumoDataTest, AValueFetchedByAHandlerThatMovesTheCursorNeverLandsInAnotherRow) {
+    TReentrantSource reentrant{FSource, nullptr, nullptr};
+    FData->SetOnGetFieldData(TGetFieldDataEvent::Bind<&TReentrantSource::Get>(&reentrant));
+    FData->Open();
+    struct TCase {
+        const char* Name;
+        std::function<void(TLumoData*)> Move;
+        const char* Landed;  // the Name of the row the cursor ends on
+    } cases[] = {
+        {"last", [](TLumoData* Data) { Data->Last(); }, "three"},
+        {"next twice", [](TLumoData* Data) { Data->Next(); Data->Next(); }, "three"},
+        {"next and back", [](TLumoData* Data) { Data->Next(); Data->Prior(); }, "one"},
+        {"refresh", [](TLumoData* Data) { Data->Refresh(); }, "one"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FData->First();
+        reentrant.OnGet = c.Move;
+        EXPECT_EQ(FData->FieldByName("Name")->GetAsString(), "one");
+        EXPECT_EQ(FData->FieldByName("Name")->GetAsString(), c.Landed);
+        FData->First();
+        EXPECT_EQ(FData->FieldByName("Name")->GetAsString(), "one");
+    }
+}
+
 TEST_F(LumoDataTest, RecordNumbersAtTheEndsOfTheIntegerRangeStopAtTheFirstOrLastRow) {
     FData->Open();
     FData->SetRecNo(INT_MIN);
