@@ -164,17 +164,21 @@ bool TLumoCustomData::ScanKeyValues() {
     TDataSetState saved = SetTempState(dsFilter);
     TFinally restore([&] { RestoreState(saved); });
     try {
-        for (Integer number = 0, count = GetRecordCount(); number < count; ++number) {
-            StampRecord(buffer, number);
-            Variant value = Null();
-            DoOnGetFieldData(GetIndex(buffer), field, value);
-            const bool integer = integerField && value.VType() == varInteger;
-            const bool asFetched = integer || value.VType() == varNull;
-            if (asFetched && !(integer && integerKey ? value.AsInteger() == key : SameVarValues(value, FLocateValues)))
-                continue;
-            FieldSlot(buffer, field) = std::move(value);
-            if (asFetched || SameVarValues(KeyFieldValues(FLocateKeyFields), FLocateValues)) return true;
-        }
+        // One guard for the whole scan, as the filter loop guards each of its handler calls.
+        return RecordOperation([&] {
+            for (Integer number = 0, count = GetRecordCount(); number < count; ++number) {
+                StampRecord(buffer, number);
+                Variant value = Null();
+                DoOnGetFieldData(GetIndex(buffer), field, value);
+                const bool integer = integerField && value.VType() == varInteger;
+                const bool asFetched = integer || value.VType() == varNull;
+                if (asFetched && !(integer && integerKey ? value.AsInteger() == key : SameVarValues(value, FLocateValues)))
+                    continue;
+                FieldSlot(buffer, field) = std::move(value);
+                if (asFetched || SameVarValues(KeyFieldValues(FLocateKeyFields), FLocateValues)) return true;
+            }
+            return false;
+        });
     } catch (...) {
         DoHandleException(this);
     }

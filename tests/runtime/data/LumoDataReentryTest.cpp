@@ -58,6 +58,12 @@ TEST_F(LumoDataTest, AHandlerCannotCloseReopenPostDeleteOrResortItsOwnDataset) {
         EXPECT_TRUE(FData->GetActive());
         EXPECT_EQ(FSource.Rows.size(), 3u);
 
+        // Locating by one key, which scans the key values only: the same refusal ends the scan.
+        reentrant.OnGet = c.Call;
+        EXPECT_FALSE(FData->Locate("Id", 3, {}));
+        EXPECT_TRUE(FData->GetActive());
+        EXPECT_EQ(FSource.Rows.size(), 3u);
+
         // Inserting: the re-entrant call is refused, the failed post takes the row out again.
         reentrant.OnInsert = c.Call;
         reentrant.Inserts = 0;
