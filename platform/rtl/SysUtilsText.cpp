@@ -38,25 +38,13 @@ void AppendCodePoint(String& text, UChar32 c) {
     text.append(buffer, length);
 }
 
-// The length of the text's leading run of ASCII bytes, read eight bytes at a time: most texts are
-// ASCII throughout, and every conversion of a text asks this first.
-std::size_t AsciiPrefixLength(std::string_view text) {
-    constexpr std::uint64_t highBits = 0x8080808080808080ull;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if ((word & highBits) != 0) break;
-    }
-    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-    return i;
-}
-
-// True when text is well-formed UTF-8; most texts are, and they are then copied whole.
+// True when text is well-formed UTF-8; most texts are, and they are then copied whole. Most are
+// ASCII too, which is checked a word at a time before any sequence is decoded.
 bool IsValidUTF8(std::string_view text) {
+    if (IsAscii(text)) return true;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const int32_t length = IcuLength(text.size());
-    for (auto i = static_cast<int32_t>(AsciiPrefixLength(text)); i < length;) {
+    for (int32_t i = 0; i < length;) {
         if (bytes[i] < 0x80) {
             ++i;
             continue;
@@ -504,6 +492,18 @@ bool IsValidIdent(std::string_view ident, bool allowDots) {
     return !atStart;
 }
 
-bool IsAscii(std::string_view text) { return AsciiPrefixLength(text) == text.size(); }
+// Eight bytes at a time: every field read of a text asks this.
+bool IsAscii(std::string_view text) {
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        high |= word;
+    }
+    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+    return (high & highBits) == 0;
+}
 
 }  // namespace platform
