@@ -821,7 +821,8 @@ private:
     platform::Integer FRecordCount = 0;
     platform::Integer FRecordNumber = 0;
     platform::Integer FFieldListSum = 0;
-    platform::TList* FModifiedFields = nullptr;
+    // The data fields written since the edit or insert began, in the order of their first write.
+    std::vector<platform::TField*> FModifiedFields;
     platform::TList* FIndexFields = nullptr;
     mutable platform::String FIndexFieldNames;  // reading IndexFieldNames rebuilds it
     bool FIndexFieldState = false;
