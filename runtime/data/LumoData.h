@@ -740,7 +740,7 @@ private:
     template <class F>
     decltype(auto) RecordOperation(F&& Call) {
         ++FRecordOperations;
-        platform::TFinally done([this] { --FRecordOperations; });
+        platform::TFinally done([this]() noexcept { --FRecordOperations; });
         return Call();
     }
     void CheckNoRecordOperation();
