@@ -189,6 +189,9 @@ void TDataSet::EnableControls() {
 }
 
 void TDataSet::DataEvent(TDataEvent Event, NativeInt Info) {
+    // Every scroll sends these two; with no source and no nested dataset nobody hears them.
+    bool scrollNotice = Event == deCheckBrowseMode || Event == deDataSetScroll;
+    if (scrollNotice && FDataSources.empty() && !HasNestedDataSets()) return;
     bool notify = !ControlsDisabled() && FState != dsBlockRead;
     switch (Event) {
         case deFieldChange: AfterFieldChange(reinterpret_cast<TField*>(Info)); break;

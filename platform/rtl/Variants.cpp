@@ -66,10 +66,6 @@ void Variant::ReleaseComplex() noexcept {
     }
 }
 
-Variant Null() {
-    return A::FromBits<Int64>(varNull, 0);
-}
-
 Variant Unassigned() {
     return Variant();
 }

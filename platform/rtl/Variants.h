@@ -175,6 +175,7 @@ public:
 
 private:
     friend struct VariantAccess;
+    friend Variant Null() noexcept;
 
     template <class T> static constexpr TVarType StringTypeOf() noexcept {
         if constexpr (std::is_same_v<T, String>)
@@ -215,7 +216,12 @@ private:
 
 static_assert(sizeof(Variant) == 16);
 
-Variant Null();
+// Inline: every first read of a field starts from Null.
+inline Variant Null() noexcept {
+    Variant result;
+    result.FVType = varNull;
+    return result;
+}
 Variant Unassigned();
 Variant VarFromDateTime(TDateTime value); // varDate
 // A varError variant holding an error code.

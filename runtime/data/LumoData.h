@@ -760,7 +760,8 @@ private:
                                                     sizeof(platform::Variant))
                    : 0;
     }
-    void ClearSlots(platform::TRecordBuffer Buffer, const platform::Variant& Value);
+    void ClearSlots(platform::TRecordBuffer Buffer);
+    void FillSlots(platform::TRecordBuffer Buffer, const platform::Variant& Value);
     // The buffer becomes row Number of the view, with no value fetched yet: what every fetch does.
     void StampRecord(platform::TRecordBuffer Buffer, platform::Integer Number);
     bool IsParentOrMasterWithoutRow();

@@ -67,19 +67,22 @@ void TLumoCustomData::FreeRecordBuffer(TRecordBuffer& Buffer) {
     Buffer = nullptr;
 }
 
-void TLumoCustomData::ClearSlots(TRecordBuffer Buffer, const Variant& Value) {
+// Only slots that a read filled hold anything to release; an empty slot is skipped.
+void TLumoCustomData::ClearSlots(TRecordBuffer Buffer) {
     ++FBufferFills;
     Variant* slots = SlotsOf(Buffer);
-    Integer count = SlotCount();
-    if (Value.VType() == varEmpty) {
-        for (Integer i = 0; i < count; ++i) slots[i].Clear();
-    } else {
-        for (Integer i = 0; i < count; ++i) slots[i] = Value;
-    }
+    for (Variant* slot = slots, *end = slots + SlotCount(); slot != end; ++slot)
+        if (slot->VType() != varEmpty) slot->Clear();
+}
+
+void TLumoCustomData::FillSlots(TRecordBuffer Buffer, const Variant& Value) {
+    ++FBufferFills;
+    Variant* slots = SlotsOf(Buffer);
+    for (Integer i = 0; i < SlotCount(); ++i) slots[i] = Value;
 }
 
 // A new record starts with every field null; nothing is fetched for it.
-void TLumoCustomData::InternalInitRecord(TRecordBuffer Buffer) { ClearSlots(Buffer, Null()); }
+void TLumoCustomData::InternalInitRecord(TRecordBuffer Buffer) { FillSlots(Buffer, Null()); }
 
 // Internal calculated values stay: they belong to the source.
 void TLumoCustomData::ClearCalcFields(TRecordBuffer Buffer) {
@@ -159,7 +162,7 @@ TGetResult TLumoCustomData::InternalGetRecord(TRecordBuffer Buffer, TGetMode Get
 void TLumoCustomData::StampRecord(TRecordBuffer Buffer, Integer Number) {
     SetRecordNumber(Number);
     HeaderOf(Buffer) = TLumoRecordHeader{Number, bfCurrent};
-    ClearSlots(Buffer, Variant());
+    ClearSlots(Buffer);
     GetCalcFields(Buffer);
 }
 

@@ -82,6 +82,17 @@ TEST_F(MasterDetail, TheDetailFollowsTheMastersCurrentRow) {
     EXPECT_EQ(Items(), std::vector<std::string>{"d"});
 }
 
+// The master's scroll asks its links to leave editing before it moves.
+TEST_F(MasterDetail, ScrollingTheMasterPostsTheDetailsEdit) {
+    Detail->First();
+    Detail->Edit();
+    Detail->FieldByName("Item")->SetAsString("z");
+    Master->Next();
+    EXPECT_EQ(Detail->GetState(), dsBrowse);
+    Master->First();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"z", "c"}));
+}
+
 TEST_F(MasterDetail, OnlyAChangeOfAKeyFieldCountsAsAMasterChange) {
     Master->Edit();
     Detail->Notices.clear();
