@@ -45,7 +45,7 @@ void TField::SetData(const TValueBuffer& Buffer, bool NativeFormat) {
     CheckDataSet();
     TValueBufferRef saved = FValueBuffer;
     FValueBuffer = {true, Buffer.empty() ? nullptr : Buffer.data(), Buffer.size()};
-    TFinally restore([&] { FValueBuffer = saved; });
+    TFinally restore([&]() noexcept { FValueBuffer = saved; });
     FDataSet->SetFieldData(this, Buffer, NativeFormat);
 }
 
@@ -53,7 +53,7 @@ void TField::SetData(const void* Buffer, bool NativeFormat) {
     CheckDataSet();
     TValueBufferRef saved = FValueBuffer;
     FValueBuffer = {true, Buffer, static_cast<std::size_t>(GetDataSize())};
-    TFinally restore([&] { FValueBuffer = saved; });
+    TFinally restore([&]() noexcept { FValueBuffer = saved; });
     FDataSet->SetFieldData(this, Buffer, NativeFormat);
 }
 

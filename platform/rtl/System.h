@@ -285,18 +285,25 @@ TOwned<T> MakeOwned(Args&&... args) {
 //     TFinally restore([&] { EnableControls(); });
 //
 // A restore that raises while the scope is left by an exception is dropped, so that the first
-// exception goes on; on a normal exit it raises.
+// exception goes on; on a normal exit it raises. A restore declared noexcept just runs: the scope
+// then skips counting the exceptions in flight, which costs a call on each side of hot loops.
 template <class Restore>
 class [[nodiscard]] TFinally {
 public:
     explicit TFinally(Restore restore) : FRestore(std::move(restore)) {}
     TFinally(const TFinally&) = delete;
     TFinally& operator=(const TFinally&) = delete;
-    ~TFinally() noexcept(false) { detail::ReleaseOnExit(FUncaught, FRestore); }
+    ~TFinally() noexcept(false) {
+        if constexpr (CannotRaise)
+            FRestore();
+        else
+            detail::ReleaseOnExit(FUncaught, FRestore);
+    }
 
 private:
+    static constexpr bool CannotRaise = std::is_nothrow_invocable_v<Restore&>;
     Restore FRestore;
-    int FUncaught = std::uncaught_exceptions();
+    int FUncaught = CannotRaise ? 0 : std::uncaught_exceptions();
 };
 
 // The platform's "is": true when object is non-null and of class T or a descendant.

@@ -31,7 +31,6 @@ void TLumoCustomData::Create(TComponent* AOwner) {
     inherited::Create(AOwner);
     FSlotList = dynamic_cast<TLumoFieldList*>(GetFieldList());
     FIndexFields = New<TList>();
-    FModifiedFields = New<TList>();
     FMasterDataLink = New<TMasterDataLink>(this);
     FMasterDataLink->OnMasterChange = TNotifyEvent::Bind<&TLumoCustomData::MasterChanged>(this);
     FMasterDataLink->OnMasterDisable = TNotifyEvent::Bind<&TLumoCustomData::MasterDisabled>(this);
@@ -53,7 +52,6 @@ void TLumoCustomData::Destroy() {
     FreeAndNil(FDataPacket);
     FreeAndNil(FDataFormat);
     FreeAndNil(FDataAssign);
-    FreeAndNil(FModifiedFields);
     FreeAndNil(FMasterDataLink);
     FreeAndNil(FIndexFields);
     FreeAndNil(FIndexList);

@@ -740,7 +740,7 @@ private:
     template <class F>
     decltype(auto) RecordOperation(F&& Call) {
         ++FRecordOperations;
-        platform::TFinally done([this] { --FRecordOperations; });
+        platform::TFinally done([this]() noexcept { --FRecordOperations; });
         return Call();
     }
     void CheckNoRecordOperation();
@@ -822,7 +822,8 @@ private:
     platform::Integer FRecordCount = 0;
     platform::Integer FRecordNumber = 0;
     platform::Integer FFieldListSum = 0;
-    platform::TList* FModifiedFields = nullptr;
+    // The data fields written since the edit or insert began, in the order of their first write.
+    std::vector<platform::TField*> FModifiedFields;
     platform::TList* FIndexFields = nullptr;
     mutable platform::String FIndexFieldNames;  // reading IndexFieldNames rebuilds it
     bool FIndexFieldState = false;

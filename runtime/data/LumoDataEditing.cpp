@@ -7,16 +7,7 @@ using namespace platform;
 
 namespace lumo {
 
-namespace {
-
-// Empties a list and keeps its storage: every edit and insert begins by emptying FModifiedFields.
-void EmptyList(TList* List) {
-    while (List->GetCount() > 0) List->Delete(List->GetCount() - 1);
-}
-
-}  // namespace
-
-void TLumoCustomData::InternalEdit() { EmptyList(FModifiedFields); }
+void TLumoCustomData::InternalEdit() { FModifiedFields.clear(); }
 
 // A nested row is never inserted under a parent row that its source does not hold yet.
 void TLumoCustomData::DoBeforeInsert() {
@@ -28,7 +19,7 @@ void TLumoCustomData::DoBeforeInsert() {
 // A new detail row takes the master's key values before OnNewRecord sees it; they are written like
 // typed values and stored at the post.
 void TLumoCustomData::DoOnNewRecord() {
-    EmptyList(FModifiedFields);
+    FModifiedFields.clear();
     if (FMasterDataLink->GetActive() && !GetMasterFields().empty())
         SetFieldValues(GetDetailFields(), FMasterDataLink->GetDataSet()->GetFieldValues(GetMasterFields()));
     inherited::DoOnNewRecord();
@@ -48,8 +39,9 @@ void TLumoCustomData::InternalAddRecord(void* Buffer, bool Append) {
 // a sorted view.
 bool TLumoCustomData::WriteModifiedFields(Integer RecIndex) {
     bool indexChanged = GetSorted() && FIndexFields->GetCount() == 0;
-    for (Integer i = 0; i < FModifiedFields->GetCount(); ++i) {
-        auto* field = static_cast<TField*>(FModifiedFields->GetItems(i));
+    // By index: a set handler that writes a field may add to the list while it runs.
+    for (std::size_t i = 0; i < FModifiedFields.size(); ++i) {
+        TField* field = FModifiedFields[i];
         if (GetSorted() && FIndexFields->IndexOf(field) >= 0) indexChanged = true;
         Variant value = FieldSlot(ActiveBuffer(), field);
         if (!VarIsEmpty(value)) RecordOperation([&] { DoOnSetFieldData(RecIndex, field, value); });

@@ -372,7 +372,8 @@ void TLumoCustomData::WriteField(TField* Field, const void* Buffer, const TValue
             Field->Validate(*Bytes);
         else
             Field->Validate(Buffer);
-        if (FModifiedFields->IndexOf(Field) < 0) FModifiedFields->Add(Field);
+        if (std::find(FModifiedFields.begin(), FModifiedFields.end(), Field) == FModifiedFields.end())
+            FModifiedFields.push_back(Field);
     }
     Variant value = Buffer == nullptr ? Null() : ReadFieldBuffer(this, Field, Buffer, Bytes, NativeFormat);
     FieldSlot(recBuf, Field) = std::move(value);

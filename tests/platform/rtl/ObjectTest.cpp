@@ -155,6 +155,18 @@ TEST(ObjectModel, FinallyRestoresOnceAndKeepsTheFirstException) {
         EXPECT_STREQ(e.what(), "first");
     }
     EXPECT_EQ(restored, 2);
+
+    // A restore declared noexcept runs on both exits as well.
+    {
+        TFinally restore([&]() noexcept { ++restored; });
+    }
+    EXPECT_THROW(
+        {
+            TFinally restore([&]() noexcept { ++restored; });
+            throw EInvalidCast("first");
+        },
+        EInvalidCast);
+    EXPECT_EQ(restored, 4);
 }
 
 TEST(UnitTable, InitializesInOrderAndFinalizesInReverse) {
