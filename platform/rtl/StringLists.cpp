@@ -186,6 +186,12 @@ void TStringsOf<Text>::EndUpdate() {
 }
 
 template <class Text>
+typename TStringsOf<Text>::TTextView TStringsOf<Text>::GetStringView(Integer Index, TText& Buffer) const {
+    Buffer = GetStrings(Index);
+    return Buffer;
+}
+
+template <class Text>
 void TStringsOf<Text>::SetStrings(Integer Index, const TText& S) {
     TObject* object = GetObjects(Index);
     Delete(Index);
@@ -288,16 +294,17 @@ Integer TStringsOf<Text>::IndexOf(const TText& S) const {
 }
 
 template <class Text>
-std::size_t TStringsOf<Text>::NameLength(const TText& Line) const {
+std::size_t TStringsOf<Text>::NameLength(TTextView Line) const {
     return Line.find(FNameValueSeparator);
 }
 
 template <class Text>
 Integer TStringsOf<Text>::IndexOfName(const TText& Name) const {
+    TText buffer;
     for (Integer i = 0, count = GetCount(); i < count; ++i) {
-        TText line = GetStrings(i);
+        TTextView line = GetStringView(i, buffer);
         std::size_t length = NameLength(line);
-        if (length != TText::npos && CompareStrings(line.substr(0, length), Name) == 0) return i;
+        if (length != TText::npos && CompareStrings(TText(line.substr(0, length)), Name) == 0) return i;
     }
     return -1;
 }
@@ -310,17 +317,27 @@ Integer TStringsOf<Text>::IndexOfObject(TObject* AObject) const {
 }
 
 template <class Text>
+typename TStringsOf<Text>::TTextView TStringsOf<Text>::NamePart(TTextView Line) const {
+    std::size_t length = NameLength(Line);
+    return length == TText::npos ? TTextView() : Line.substr(0, length);
+}
+
+template <class Text>
+typename TStringsOf<Text>::TTextView TStringsOf<Text>::ValuePart(TTextView Line) const {
+    std::size_t length = NameLength(Line);
+    return length == TText::npos ? TTextView() : Line.substr(length + 1);
+}
+
+template <class Text>
 typename TStringsOf<Text>::TText TStringsOf<Text>::GetNames(Integer Index) const {
-    TText line = GetStrings(Index);
-    std::size_t length = NameLength(line);
-    return length == TText::npos ? TText() : line.substr(0, length);
+    TText buffer;
+    return TText(NamePart(GetStringView(Index, buffer)));
 }
 
 template <class Text>
 typename TStringsOf<Text>::TText TStringsOf<Text>::GetValueFromIndex(Integer Index) const {
-    TText line = GetStrings(Index);
-    std::size_t length = NameLength(line);
-    return length == TText::npos ? TText() : line.substr(length + 1);
+    TText buffer;
+    return TText(ValuePart(GetStringView(Index, buffer)));
 }
 
 template <class Text>
@@ -587,6 +604,12 @@ void TStringListOf<Base>::CheckUnsorted() const {
 
 template <class Base>
 typename TStringListOf<Base>::TText TStringListOf<Base>::GetStrings(Integer Index) const {
+    CheckIndex(Index);
+    return FList[Index].FString;
+}
+
+template <class Base>
+typename Base::TTextView TStringListOf<Base>::GetStringView(Integer Index, TText&) const {
     CheckIndex(Index);
     return FList[Index].FString;
 }

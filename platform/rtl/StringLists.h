@@ -2,6 +2,7 @@
 // TStringList and TWideStringList. One implementation serves both widths.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "lumo/platform/rtl/Events.h"
@@ -29,8 +30,14 @@ public:
     using TText = Text;
     using TChar = typename Text::value_type;
 
+    using TTextView = std::basic_string_view<TChar>;
+
     virtual Integer GetCount() const = 0;
     virtual TText GetStrings(Integer Index) const = 0;
+    // An extension for the library's own loops over many lines: the line read in place where the
+    // list keeps its lines, else copied into Buffer. The view lasts until the list or Buffer
+    // changes. A descendant that overrides GetStrings overrides this too.
+    virtual TTextView GetStringView(Integer Index, TText& Buffer) const;
     // The base replaces the line through Delete and InsertObject, keeping its object.
     virtual void SetStrings(Integer Index, const TText& S);
     // The base keeps no objects: null, and setting is ignored.
@@ -70,6 +77,9 @@ public:
     // empty value.
     TText GetNames(Integer Index) const;
     TText GetValueFromIndex(Integer Index) const;
+    // The same parts of a line given as text, as views into it.
+    TTextView NamePart(TTextView Line) const;
+    TTextView ValuePart(TTextView Line) const;
     // Replaces the value, keeping the name (empty for a line without separator, which becomes
     // "=Value"); a negative Index appends a new line. An empty Value deletes the line instead.
     void SetValueFromIndex(Integer Index, const TText& Value);
@@ -146,7 +156,7 @@ private:
     void WriteData(TWriter* Writer);
     TText JoinDelimited(TChar Delimiter, TChar QuoteChar) const;
     void SplitDelimited(const TText& Value, TChar Delimiter, TChar QuoteChar);
-    std::size_t NameLength(const TText& Line) const;  // npos without separator
+    std::size_t NameLength(TTextView Line) const;  // npos without separator
 
     Integer FUpdateCount = 0;
     TChar FDelimiter = ',';
@@ -179,6 +189,7 @@ public:
 
     Integer GetCount() const override { return static_cast<Integer>(FList.size()); }
     TText GetStrings(Integer Index) const override;
+    typename Base::TTextView GetStringView(Integer Index, TText&) const override;
     void SetStrings(Integer Index, const TText& S) override;
     TObject* GetObjects(Integer Index) const override;
     // Replaces the object without freeing the old one.

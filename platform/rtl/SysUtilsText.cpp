@@ -38,8 +38,10 @@ void AppendCodePoint(String& text, UChar32 c) {
     text.append(buffer, length);
 }
 
-// True when text is well-formed UTF-8; most texts are, and they are then copied whole.
+// True when text is well-formed UTF-8; most texts are, and they are then copied whole. Most are
+// ASCII too, which is checked a word at a time before any sequence is decoded.
 bool IsValidUTF8(std::string_view text) {
+    if (IsAscii(text)) return true;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const int32_t length = IcuLength(text.size());
     for (int32_t i = 0; i < length;) {

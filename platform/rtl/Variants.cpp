@@ -163,21 +163,23 @@ bool NullToDefault(const Variant& v, TVarType destType) {
     return true;
 }
 
-// The text of a string variant as UTF-8; false for other types.
-bool StringOf(const Variant& v, String& text) {
+// The text of a string variant (varUString, varString or varOleStr) as UTF-8.
+String TextOfString(const Variant& v) {
     switch (v.VType()) {
     case varUString:
-        text = A::Shared<String>(v);
-        return true;
+        return A::Shared<String>(v);
     case varString:
-        text = AnsiToUTF8(A::Shared<AnsiString>(v));
-        return true;
-    case varOleStr:
-        text = WideToUTF8(A::Shared<WideString>(v));
-        return true;
+        return AnsiToUTF8(A::Shared<AnsiString>(v));
     default:
-        return false;
+        return WideToUTF8(A::Shared<WideString>(v));
     }
+}
+
+// The text of a string variant as UTF-8; false for other types.
+bool StringOf(const Variant& v, String& text) {
+    if (!VarIsStr(v)) return false;
+    text = TextOfString(v);
+    return true;
 }
 
 // Rounds half to even, as the platform's Round.
@@ -376,8 +378,7 @@ TDateTime Variant::AsDateTime() const {
 }
 
 String Variant::AsString() const {
-    String text;
-    if (StringOf(*this, text)) return text;
+    if (VarIsStr(*this)) return TextOfString(*this);
     switch (FVType) {
     case varEmpty:
         return {};

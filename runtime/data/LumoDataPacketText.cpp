@@ -381,19 +381,21 @@ class TPacketRows {
 public:
     explicit TPacketRows(TLumoDataPacket* Packet) : FPacket(Packet), FCount(Packet->GetCount()) {}
 
-    // The text of the row that begins at line First; Last receives the row's last line.
-    String Text(Integer First, Integer& Last) {
-        String text = FPacket->GetStrings(First);
+    // The text of the row that begins at line First, into Row (whose capacity serves every row);
+    // Last receives the row's last line.
+    void Text(Integer First, Integer& Last, String& Row) {
+        Row.assign(Line(First));
         Last = First;
-        if (!LeavesOpen(text, false)) return text;
+        if (!LeavesOpen(Row, false)) return;
         Integer closing = ClosingLine(First + 1);
-        if (closing == FCount) return text;
-        for (; Last < closing; ++Last) text += FPacket->LineBreakAfter(Last) + FPacket->GetStrings(Last + 1);
-        return text;
+        if (closing == FCount) return;
+        for (; Last < closing; ++Last) Row.append(FPacket->LineBreakAfter(Last)).append(Line(Last + 1));
     }
 
 private:
-    bool LeavesOpen(const String& Line, bool StartsOpen) const {
+    std::string_view Line(Integer Index) { return FPacket->GetStringView(Index, FBuffer); }
+
+    bool LeavesOpen(std::string_view Line, bool StartsOpen) const {
         return EndsOpen(Line, FPacket->GetDelimiterText(), FPacket->GetQuoteText(), StartsOpen);
     }
 
@@ -401,13 +403,14 @@ private:
     // asked with rising From, so the answer found for an earlier From serves until passed.
     Integer ClosingLine(Integer From) {
         if (From > FClosing)
-            for (FClosing = From; FClosing < FCount && LeavesOpen(FPacket->GetStrings(FClosing), true);) ++FClosing;
+            for (FClosing = From; FClosing < FCount && LeavesOpen(Line(FClosing), true);) ++FClosing;
         return FClosing;
     }
 
     TLumoDataPacket* FPacket;
     Integer FCount;
     Integer FClosing = -1;
+    String FBuffer;  // for a packet list that does not keep its lines; unused by TStringList
 };
 
 }  // namespace
@@ -478,9 +481,11 @@ void TLumoCustomData::LoadDataPacket(bool Append) {
             GetLoadFieldList(columns);
             if (columns->GetCount() == 0) DatabaseError(SNoFieldsToLoad, this);
             TPacketRows rows(FDataPacket);
-            String rest;  // one buffer for every line's values
-            for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1)
-                if (String line = rows.Text(k, last); !line.empty()) LoadLine(columns, k, line, rest);
+            String line, rest;  // one buffer for every row and one for its values
+            for (Integer k = FDataPacket->GetHeaderRow() ? 1 : 0, last; k < FDataPacket->GetCount(); k = last + 1) {
+                rows.Text(k, last, line);
+                if (!line.empty()) LoadLine(columns, k, line, rest);
+            }
         });
     });
     First();

@@ -129,9 +129,14 @@ void TLumoValuesProviderOf<Base>::SetFieldData(Integer Index, TField* Field, con
         return;
     }
     TText text = this->ValueText(Value);
-    TText name = itemField ? text : list->GetNames(Index);
-    TText value = itemField ? list->GetValueFromIndex(Index) : text;
-    list->SetStrings(Index, name + list->GetNameValueSeparator() + value);
+    TText buffer;
+    auto line = list->GetStringView(Index, buffer);
+    auto name = itemField ? text : list->NamePart(line);
+    auto value = itemField ? list->ValuePart(line) : text;
+    TText joined;
+    joined.reserve(name.size() + 1 + value.size());
+    joined.append(name).append(1, list->GetNameValueSeparator()).append(value);
+    list->SetStrings(Index, joined);
 }
 
 template class TLumoValuesProviderOf<TLumoStringListProvider>;

@@ -227,6 +227,46 @@ TEST(StringList, NamesAndValuesFollowTheFirstSeparator) {
     list->Free();
 }
 
+namespace {
+
+// A list that keeps no lines of its own: every read makes its line anew.
+class TMadeLines : public TStrings {
+public:
+    Integer GetCount() const override { return static_cast<Integer>(FLines.size()); }
+    String GetStrings(Integer Index) const override { return FLines.at(static_cast<std::size_t>(Index)); }
+    void Insert(Integer Index, const String& S) override { FLines.insert(FLines.begin() + Index, S); }
+    void Delete(Integer Index) override { FLines.erase(FLines.begin() + Index); }
+    void Clear() override { FLines.clear(); }
+
+private:
+    std::vector<String> FLines;
+};
+
+}  // namespace
+
+TEST(StringList, LinesAreViewedInPlaceWhereKeptAndCopiedElsewhere) {
+    TOwned<TStringList> kept(ListOf({"name=value", "plain"}));
+    String buffer;
+    std::string_view line = kept->GetStringView(0, buffer);
+    EXPECT_EQ(line, "name=value");
+    EXPECT_EQ(line.data(), kept->GetStringView(0, buffer).data());  // the list's own text, not a copy
+    EXPECT_TRUE(buffer.empty());
+
+    auto made = MakeOwned<TMadeLines>();
+    made->Add("name=value");
+    made->Add("plain");
+    line = made->GetStringView(0, buffer);
+    EXPECT_EQ(line, "name=value");
+    EXPECT_EQ(line.data(), buffer.data());
+    for (TStrings* list : {static_cast<TStrings*>(kept.get()), static_cast<TStrings*>(made.get())}) {
+        EXPECT_EQ(list->GetNames(0), "name");
+        EXPECT_EQ(list->GetValueFromIndex(0), "value");
+        EXPECT_EQ(list->NamePart(list->GetStringView(1, buffer)), "");
+        EXPECT_EQ(list->ValuePart(list->GetStringView(1, buffer)), "");
+        EXPECT_EQ(list->IndexOfName("NAME"), 0);
+    }
+}
+
 TEST(StringList, TextSplitsAtLineBreaksAndLinesMayHoldThem) {
     struct TCase {
         std::string Text;
@@ -349,6 +389,7 @@ TEST(StringList, EveryBadIndexRaisesTheListIndexError) {
         {"Move to", [&] { list->Move(0, 2); }, 2},
         {"Names", [&] { list->GetNames(-1); }, -1},
         {"ValueFromIndex", [&] { list->GetValueFromIndex(2); }, 2},
+        {"GetStringView", [&] { String buffer; list->GetStringView(-1, buffer); }, -1},
     };
     for (const TCase& test : cases) {
         try {

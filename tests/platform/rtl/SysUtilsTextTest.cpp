@@ -6,6 +6,7 @@
 #include <unicode/uloc.h>
 
 #include "lumo/platform/rtl/SysUtils.h"
+#include "lumo/platform/rtl/Variants.h"
 
 using namespace platform;
 
@@ -65,6 +66,40 @@ TEST_F(AnsiCodePage, Utf8CodePageKeepsValidTextAndRepairsTheRest) {
     EXPECT_EQ(UTF8ToAnsi("\u00E9t\u00E9").Bytes(), "\u00E9t\u00E9");
     EXPECT_EQ(AnsiToUTF8(AnsiString("a\xFF")), "a" + Replacement);
     EXPECT_EQ(AnsiToWide(AnsiString("\u00E9")), u"\u00E9");
+}
+
+// ASCII runs are read a word at a time: a sequence just before, across or after a word boundary
+// must be read as the bytes one at a time would be.
+TEST_F(AnsiCodePage, TextAroundWordBoundariesConvertsAsByteByByte) {
+    const String seven = "1234567", eight = "12345678";
+    struct TCase {
+        std::string Bytes;
+        String Utf8CodePage;  // what AnsiToUTF8 gives while the code page is UTF-8
+        String Windows1252;   // and while it is windows-1252
+        bool Ascii;
+    };
+    const std::vector<TCase> cases = {
+        {"", "", "", true},
+        {eight + eight + "x", eight + eight + "x", eight + eight + "x", true},
+        {seven + "\xC3\xA9" + eight, seven + "\u00E9" + eight, seven + "\u00C3\u00A9" + eight, false},  // across
+        {eight + "\xE2\x82\xAC", eight + "\u20AC", eight + "\u00E2\u201A\u00AC", false},              // just after
+        {seven + "\xFF", seven + Replacement, seven + "\u00FF", false},                            // last of a word
+        {eight + eight + "\x80", eight + eight + Replacement, eight + eight + "\u20AC", false},    // after two words
+        {eight + "\xC3" + eight, eight + Replacement + eight, eight + "\u00C3" + eight, false},    // cut sequence
+        {"\xC3\xA9" + eight + "\xE2\x82", "\u00E9" + eight + Replacement, "\u00C3\u00A9" + eight + "\u00E2\u201A", false},
+    };
+    for (const auto& c : cases) {
+        SetAnsiCodePage("UTF-8");
+        EXPECT_EQ(IsAscii(c.Bytes), c.Ascii) << c.Bytes;
+        EXPECT_EQ(AnsiToUTF8(AnsiString(c.Bytes)), c.Utf8CodePage) << c.Bytes;
+        EXPECT_EQ(Variant(AnsiString(c.Bytes)).AsString(), c.Utf8CodePage) << c.Bytes;
+        EXPECT_EQ(UTF8ToAnsi(c.Bytes).Bytes(), c.Utf8CodePage) << c.Bytes;
+        EXPECT_EQ(IsAnsiAsIs(c.Bytes), c.Utf8CodePage == c.Bytes) << c.Bytes;
+        SetAnsiCodePage("windows-1252");
+        EXPECT_EQ(AnsiToUTF8(AnsiString(c.Bytes)), c.Windows1252) << c.Bytes;
+        EXPECT_EQ(Variant(AnsiString(c.Bytes)).AsString(), c.Windows1252) << c.Bytes;
+        EXPECT_EQ(IsAnsiAsIs(c.Bytes), c.Ascii) << c.Bytes;
+    }
 }
 
 TEST_F(AnsiCodePage, SingleByteCodePageMapsAndSubstitutes) {
