@@ -483,18 +483,18 @@ void TStringsOf<Text>::SetText(const TText& Value) {
     WhileUpdating([&] {
         Clear();
         if (defaultBreak) SetCapacity(CountOf(Value, TChar('\n')) + 1);
-        TText line;  // one buffer for every line on its way into the list
+        // Each line is built once at its length and moved into the list.
         TLineBreakFinder<TChar> breaks(Value);
         for (std::size_t pos = 0; pos < length;) {
             std::size_t end;
             if (defaultBreak) {
                 end = breaks.Next(pos);
-                Add(line.assign(Value, pos, end - pos));
+                Add(Value.substr(pos, end - pos));
                 if (end < length && Value[end] == '\r') ++end;
                 if (end < length && Value[end] == '\n') ++end;
             } else {
                 end = FLineBreak.empty() ? TText::npos : Value.find(FLineBreak, pos);
-                Add(line.assign(Value, pos, end == TText::npos ? TText::npos : end - pos));
+                Add(Value.substr(pos, end == TText::npos ? TText::npos : end - pos));
                 end = end == TText::npos ? length : end + FLineBreak.size();
             }
             pos = end;
