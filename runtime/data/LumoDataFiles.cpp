@@ -121,16 +121,12 @@ void TLumoCustomData::SaveToFile(const String& FileName, bool Sorted) {
         // A save that fails leaves the packet as it was, so that no later open loads its rows.
         auto before = MakeOwned<TLumoDataPacket>();
         CopyPacket(FDataPacket, before.get());
-        bool saved = false;
-        TFinally restore([&] {
-            if (!saved) CopyPacket(before.get(), FDataPacket);
-        });
+        TOnFailure restore([&] { CopyPacket(before.get(), FDataPacket); });
         SaveDataPacket(Sorted);
         if (toArchive)
             FDataPacket->SaveToZipFile(FZipFileName, entryName, FZipRetention);
         else
             WritePacketFile(name);
-        saved = true;
     }
     if (!KeepsPacketText()) FDataPacket->Clear();
 }
