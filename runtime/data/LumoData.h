@@ -206,6 +206,8 @@ public:
     // The break after line Index as the text that was read had it; the list's LineBreak once the
     // lines changed since.
     platform::String LineBreakAfter(platform::Integer Index) const;
+    // The string list's exchange of lines; the breaks read after them go with them.
+    void ExchangeLines(TLumoDataPacket* Other);
 
     bool GetHeaderRow() const { return FHeaderRow; }
     void SetHeaderRow(bool Value) { FHeaderRow = Value; }

@@ -21,6 +21,33 @@ void CopyPacket(TLumoDataPacket* From, TLumoDataPacket* To) {
     To->SetTimeFormat(From->GetTimeFormat());
 }
 
+// The lines and settings of a packet that a load replaces, set aside without copying the lines, so
+// that a failed load puts them back.
+class TPacketBefore {
+public:
+    // Takes the lines out of Packet, which is then empty as after Clear, and remembers its settings.
+    void SetAside(TLumoDataPacket* Packet) {
+        FLines = MakeOwned<TLumoDataPacket>();
+        FLines->SetOwnsObjects(Packet->GetOwnsObjects());  // freed with the lines, as Clear frees them
+        Packet->ExchangeLines(FLines.get());
+        FSettings = MakeOwned<TLumoDataPacket>();
+        CopyPacket(Packet, FSettings.get());
+        FPacket = Packet;
+    }
+
+    // Nothing when nothing was set aside.
+    void PutBack() {
+        if (FPacket == nullptr) return;
+        CopyPacket(FSettings.get(), FPacket);  // also drops the lines read
+        FPacket->ExchangeLines(FLines.get());
+    }
+
+private:
+    TLumoDataPacket* FPacket = nullptr;
+    TOwned<TLumoDataPacket> FLines;
+    TOwned<TLumoDataPacket> FSettings;
+};
+
 }  // namespace
 
 bool TLumoCustomData::IsDesigning() const { return GetComponentState().Contains(csDesigning); }
@@ -94,8 +121,10 @@ void TLumoCustomData::LoadFromFile(const String& FileName, bool Append) {
     FOpeningFile = true;
     TFinally opened([this] { FOpeningFile = false; });
     FAllowSaving = false;
+    TPacketBefore before;
+    TOnFailure putBack([&] { before.PutBack(); });
     if (!name.empty() && BoundFileExists(name)) {
-        FDataPacket->Clear();
+        before.SetAside(FDataPacket);
         FDataPacket->InitDataFormat(FDataFormat);
         if (fromArchive)
             FDataPacket->LoadFromZipFile(FZipFileName, entryName);
