@@ -582,6 +582,7 @@ public:
     void ClearDataSet();
     void LoadFromDataSet(platform::TDataSet* DataSet, bool Append);
     void SaveToDataPacket(platform::TDataSet* DataSet);
+    // A load or save that fails leaves the rows, the packet and the file as they were.
     void LoadFromFile(const platform::String& FileName, bool Append);
     void SaveToFile(const platform::String& FileName, bool Sorted);
     void SetActive(bool Value) override;

@@ -27,25 +27,25 @@ class TPacketBefore {
 public:
     // Takes the lines out of Packet, which is then empty as after Clear, and remembers its settings.
     void SetAside(TLumoDataPacket* Packet) {
+        FPacket = Packet;
         FLines = MakeOwned<TLumoDataPacket>();
         FLines->SetOwnsObjects(Packet->GetOwnsObjects());  // freed with the lines, as Clear frees them
         Packet->ExchangeLines(FLines.get());
-        FSettings = MakeOwned<TLumoDataPacket>();
-        CopyPacket(Packet, FSettings.get());
-        FPacket = Packet;
+        auto settings = MakeOwned<TLumoDataPacket>();
+        CopyPacket(Packet, settings.get());
+        FSettings = std::move(settings);
     }
 
-    // Nothing when nothing was set aside.
+    // Puts back what was set aside, also when setting aside stopped half-way.
     void PutBack() {
-        if (FPacket == nullptr) return;
-        CopyPacket(FSettings.get(), FPacket);  // also drops the lines read
-        FPacket->ExchangeLines(FLines.get());
+        if (FSettings) CopyPacket(FSettings.get(), FPacket);  // also drops the lines read
+        if (FLines && FLines->GetCount() > 0) FPacket->ExchangeLines(FLines.get());
     }
 
 private:
     TLumoDataPacket* FPacket = nullptr;
     TOwned<TLumoDataPacket> FLines;
-    TOwned<TLumoDataPacket> FSettings;
+    TOwned<TLumoDataPacket> FSettings;  // only once they are complete
 };
 
 }  // namespace

@@ -316,6 +316,22 @@ TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAndThePacketAsTheyWere
     FData->SetFileName("");
 }
 
+TEST_F(DataPacketFiles, APacketWhoseChangeHandlerRaisesKeepsItsLines) {
+    struct TRaising {
+        void Changed(TObject*) { throw EConvertError("handler"); }
+    } raising;
+    TwoRowsWithoutFile();
+    FData->Open();
+    TLumoDataPacket* packet = FData->GetDataPacket();
+    packet->SetText("ID,Name\r\n9,Zoe\r\n");
+    packet->SetOnChange(TNotifyEvent::Bind<&TRaising::Changed>(&raising));
+    WriteFileText(PathOf("other.txt"), TwoRows);
+    EXPECT_THROW(FData->LoadFromFile(PathOf("other.txt"), false), EConvertError);
+    packet->SetOnChange(TNotifyEvent());
+    EXPECT_EQ(packet->GetText(), "ID,Name\r\n9,Zoe\r\n");
+    EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
+}
+
 TEST_F(DataPacketFiles, AFailedSaveAtCloseLeavesNoPacketForTheNextOpen) {
     THookScope hook;
     TwoRowsWithoutFile();
