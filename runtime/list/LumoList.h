@@ -711,8 +711,12 @@ public:
 
 protected:
     // Binds the provider to this dataset's instance; nil without a provider, and nil (the instance
-    // dropped) when the provider refuses it.
-    TDataInstance GetDataInstance();
+    // dropped) when the provider refuses it. Every field read asks, mostly of a provider that serves
+    // this dataset's instance already.
+    TDataInstance GetDataInstance() {
+        if (FDataProvider != nullptr && FDataProvider->FInstance == FDataInstance) return FDataInstance;
+        return BindDataInstance();
+    }
     // A different instance closes the dataset and clears its definitions; a non-nil one only while
     // the dataset is closed.
     void SetDataInstance(const TDataInstance& Value);
@@ -742,6 +746,7 @@ private:
     // class property.
     static platform::TClass GetPathPropClass(platform::TClass AClass, const platform::String& Path);
     void WatchInstance();
+    TDataInstance BindDataInstance();
 
     TDataInstance FDataInstance;
     TLumoCustomDataProvider* FDataProvider = nullptr;
