@@ -82,15 +82,8 @@ public:
         if (IsComplex(FVType)) CopyComplex(other);
     }
     Variant(Variant&& other) noexcept : FVType(std::exchange(other.FVType, varEmpty)), FBits(other.FBits) {}
-    // Between simple values a copy is the type and the bits, as every slot that a record takes
-    // Null into asks.
     Variant& operator=(const Variant& other) {
-        if (!IsComplex(FVType) && !IsComplex(other.FVType)) {
-            FVType = other.FVType;
-            FBits = other.FBits;
-        } else if (this != &other) {
-            *this = Variant(other);
-        }
+        if (this != &other) *this = Variant(other);
         return *this;
     }
     Variant& operator=(Variant&& other) noexcept {
