@@ -355,9 +355,9 @@ bool TLumoCustomData::ReadField(TField* Field, void* Buffer, TValueBuffer* Bytes
     Variant& slot = FieldSlot(recBuf, Field);
     if (!VarIsClear(slot) || Field->GetFieldNo() <= 0) return ReadValue(Field, slot, Buffer, Bytes, NativeFormat);
     Variant fetched = Null();
-    if (!FetchField(recBuf, Field, fetched)) return ReadValue(Field, fetched, Buffer, Bytes, NativeFormat);
-    slot = std::move(fetched);
-    return ReadValue(Field, slot, Buffer, Bytes, NativeFormat);
+    bool kept = FetchField(recBuf, Field, fetched);
+    if (kept) slot = std::move(fetched);
+    return ReadValue(Field, kept ? slot : fetched, Buffer, Bytes, NativeFormat);
 }
 
 bool TLumoCustomData::ReadValue(TField* Field, const Variant& Value, void* Buffer, TValueBuffer* Bytes,
