@@ -78,7 +78,7 @@ void TLumoCustomData::ClearSlots(TRecordBuffer Buffer) {
 void TLumoCustomData::FillSlots(TRecordBuffer Buffer, const Variant& Value) {
     ++FBufferFills;
     Variant* slots = SlotsOf(Buffer);
-    for (Variant* slot = slots, *end = slots + SlotCount(); slot != end; ++slot) *slot = Value;
+    for (Integer i = 0; i < SlotCount(); ++i) slots[i] = Value;
 }
 
 // A new record starts with every field null; nothing is fetched for it.
