@@ -540,9 +540,8 @@ protected:
     static void AddTextFieldDef(platform::TFieldDefs* FieldDefs, const platform::String& Name, platform::Integer Size,
                                 platform::Integer Position);
     static platform::Variant TextValue(TText Text) { return platform::Variant(std::move(Text)); }
-    // Through the variant's own conversion, so that Null follows NullStrictConvert. A text that
-    // needs no conversion is read in place; anything else is converted into Buffer.
-    static const TText& ValueText(const platform::Variant& Value, TText& Buffer);
+    // Through the variant's own conversion, so that Null follows NullStrictConvert.
+    static TText ValueText(const platform::Variant& Value);
 };
 
 // Name-value lines as two fields: the name part in the item field ("_Name"), the value part in the

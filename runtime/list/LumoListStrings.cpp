@@ -35,19 +35,12 @@ void TLumoStringsProviderOf<S>::AddTextFieldDef(TFieldDefs* FieldDefs, const Str
     FieldDefs->Add(Name, TextFieldType, Size)->SetIndex(Position);
 }
 
-// ANSI text that reads the same in UTF-8 is the list's text as it stands.
 template <class S>
-const typename TLumoStringsProviderOf<S>::TText& TLumoStringsProviderOf<S>::ValueText(const Variant& Value,
-                                                                                      TText& Buffer) {
-    if (const TText* text = Value.StringValue<TText>()) return *text;
-    if constexpr (std::is_same_v<TText, WideString>) {
-        Buffer = Value.AsWideString();
-    } else {
-        const AnsiString* ansi = Value.StringValue<AnsiString>();
-        if (ansi != nullptr && IsAnsiAsIs(ansi->Bytes())) return ansi->Bytes();
-        Buffer = Value.AsString();
-    }
-    return Buffer;
+typename TLumoStringsProviderOf<S>::TText TLumoStringsProviderOf<S>::ValueText(const Variant& Value) {
+    if constexpr (std::is_same_v<TText, WideString>)
+        return Value.AsWideString();
+    else
+        return Value.AsString();
 }
 
 template <class S>
@@ -67,9 +60,8 @@ void TLumoStringsProviderOf<S>::GetFieldData(Integer Index, TField* Field, Varia
 
 template <class S>
 void TLumoStringsProviderOf<S>::SetFieldData(Integer Index, TField* Field, const Variant& Value) {
-    TText buffer;
     if (!FPivotTable && IsItemField(Field))
-        GetInstance()->SetStrings(Index, ValueText(Value, buffer));
+        GetInstance()->SetStrings(Index, ValueText(Value));
     else
         inherited::SetFieldData(Index, Field, Value);
 }
@@ -136,10 +128,9 @@ void TLumoValuesProviderOf<Base>::SetFieldData(Integer Index, TField* Field, con
         inherited::SetFieldData(Index, Field, Value);
         return;
     }
-    TText valueBuffer;
-    const TText& text = this->ValueText(Value, valueBuffer);
-    TText lineBuffer;
-    auto line = list->GetStringView(Index, lineBuffer);
+    TText text = this->ValueText(Value);
+    TText buffer;
+    auto line = list->GetStringView(Index, buffer);
     auto name = itemField ? text : list->NamePart(line);
     auto value = itemField ? list->ValuePart(line) : text;
     TText joined;
