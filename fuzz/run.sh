@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang++ and runs each for a bounded time, seeded with the test
 # fixtures. Usage: fuzz/run.sh [seconds per target, default 30]. Does nothing without clang++.
+# CMAKE_BUILD_PARALLEL_LEVEL: the job count of the build (default 4).
 set -euo pipefail
 seconds=${1:-30}
 cd "$(dirname "$0")/.."
@@ -10,7 +11,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 build=build/fuzz
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build"
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
 
 # run TARGET MAX_LEN SEEDS...: MAX_LEN caps the input size in bytes.
 run() {

@@ -761,12 +761,29 @@ bool TStringListOf<Base>::Find(const TText& S, Integer& Index) const {
 }
 
 template <class Base>
-void TStringListOf<Base>::Sort() {
-    if (FSorted || FList.size() < 2) return;
-    Changing();
+void TStringListOf<Base>::SortItems() {
     std::stable_sort(FList.begin(), FList.end(), [this](const TStringItem& a, const TStringItem& b) {
         return CompareStrings(a.FString, b.FString) < 0;
     });
+}
+
+template <class Base>
+void TStringListOf<Base>::Sort() {
+    if (FSorted || FList.size() < 2) return;
+    Changing();
+    SortItems();
+    Changed();
+}
+
+template <class Base>
+void TStringListOf<Base>::ExchangeLines(TStringListOf* Other) {
+    if (Other == this || (FList.empty() && Other->FList.empty())) return;
+    Changing();
+    Other->Changing();
+    FList.swap(Other->FList);
+    if (FSorted) SortItems();
+    if (Other->FSorted) Other->SortItems();
+    Other->Changed();
     Changed();
 }
 

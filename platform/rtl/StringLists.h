@@ -212,6 +212,10 @@ public:
     virtual bool Find(const TText& S, Integer& Index) const;
     // Sorts an unsorted list once (a sorted one is sorted already); equal lines keep their order.
     virtual void Sort();
+    // An extension for handing lines over without copying them: exchanges the lines and their
+    // objects with Other's, as one change of each list (none when both are empty). Each list keeps
+    // its settings and its OwnsObjects; a sorted one sorts the lines it receives.
+    void ExchangeLines(TStringListOf* Other);
 
     bool GetSorted() const { return FSorted; }
     void SetSorted(bool Value);
@@ -244,6 +248,7 @@ private:
     void CheckIndex(Integer Index) const;
     void CheckUnsorted() const;
     void InsertItem(Integer Index, TText S, TObject* AObject);
+    void SortItems();
     // Empties the list and frees the owned objects afterwards, so that they see a consistent list.
     void ClearItems();
 

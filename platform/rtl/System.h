@@ -306,6 +306,22 @@ private:
     int FUncaught = CannotRaise ? 0 : std::uncaught_exceptions();
 };
 
+// Undo unless it completed: runs the undo only when an exception leaves the scope, dropping its own.
+template <class Undo>
+class [[nodiscard]] TOnFailure {
+public:
+    explicit TOnFailure(Undo undo) : FUndo(std::move(undo)) {}
+    TOnFailure(const TOnFailure&) = delete;
+    TOnFailure& operator=(const TOnFailure&) = delete;
+    ~TOnFailure() {
+        if (std::uncaught_exceptions() != FUncaught) detail::ReleaseOnExit(FUncaught, FUndo);
+    }
+
+private:
+    Undo FUndo;
+    int FUncaught = std::uncaught_exceptions();
+};
+
 // The platform's "is": true when object is non-null and of class T or a descendant.
 template <class T>
 bool Is(const TObject* object) {

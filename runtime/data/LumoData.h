@@ -206,6 +206,8 @@ public:
     // The break after line Index as the text that was read had it; the list's LineBreak once the
     // lines changed since.
     platform::String LineBreakAfter(platform::Integer Index) const;
+    // The string list's exchange of lines; the breaks read after them go with them.
+    void ExchangeLines(TLumoDataPacket* Other);
 
     bool GetHeaderRow() const { return FHeaderRow; }
     void SetHeaderRow(bool Value) { FHeaderRow = Value; }
@@ -580,6 +582,7 @@ public:
     void ClearDataSet();
     void LoadFromDataSet(platform::TDataSet* DataSet, bool Append);
     void SaveToDataPacket(platform::TDataSet* DataSet);
+    // A load or save that fails leaves the rows, the packet and the file as they were.
     void LoadFromFile(const platform::String& FileName, bool Append);
     void SaveToFile(const platform::String& FileName, bool Sorted);
     void SetActive(bool Value) override;

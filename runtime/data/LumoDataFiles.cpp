@@ -21,6 +21,33 @@ void CopyPacket(TLumoDataPacket* From, TLumoDataPacket* To) {
     To->SetTimeFormat(From->GetTimeFormat());
 }
 
+// The lines and settings of a packet that a load replaces, set aside without copying the lines, so
+// that a failed load puts them back.
+class TPacketBefore {
+public:
+    // Takes the lines out of Packet, which is then empty as after Clear, and remembers its settings.
+    void SetAside(TLumoDataPacket* Packet) {
+        FPacket = Packet;
+        FLines = MakeOwned<TLumoDataPacket>();
+        FLines->SetOwnsObjects(Packet->GetOwnsObjects());  // freed with the lines, as Clear frees them
+        Packet->ExchangeLines(FLines.get());
+        auto settings = MakeOwned<TLumoDataPacket>();
+        CopyPacket(Packet, settings.get());
+        FSettings = std::move(settings);
+    }
+
+    // Puts back what was set aside, also when setting aside stopped half-way.
+    void PutBack() {
+        if (FSettings) CopyPacket(FSettings.get(), FPacket);  // also drops the lines read
+        if (FLines && FLines->GetCount() > 0) FPacket->ExchangeLines(FLines.get());
+    }
+
+private:
+    TLumoDataPacket* FPacket = nullptr;
+    TOwned<TLumoDataPacket> FLines;
+    TOwned<TLumoDataPacket> FSettings;  // only once they are complete
+};
+
 }  // namespace
 
 bool TLumoCustomData::IsDesigning() const { return GetComponentState().Contains(csDesigning); }
@@ -94,8 +121,10 @@ void TLumoCustomData::LoadFromFile(const String& FileName, bool Append) {
     FOpeningFile = true;
     TFinally opened([this] { FOpeningFile = false; });
     FAllowSaving = false;
+    TPacketBefore before;
+    TOnFailure putBack([&] { before.PutBack(); });
     if (!name.empty() && BoundFileExists(name)) {
-        FDataPacket->Clear();
+        before.SetAside(FDataPacket);
         FDataPacket->InitDataFormat(FDataFormat);
         if (fromArchive)
             FDataPacket->LoadFromZipFile(FZipFileName, entryName);
@@ -121,16 +150,12 @@ void TLumoCustomData::SaveToFile(const String& FileName, bool Sorted) {
         // A save that fails leaves the packet as it was, so that no later open loads its rows.
         auto before = MakeOwned<TLumoDataPacket>();
         CopyPacket(FDataPacket, before.get());
-        bool saved = false;
-        TFinally restore([&] {
-            if (!saved) CopyPacket(before.get(), FDataPacket);
-        });
+        TOnFailure restore([&] { CopyPacket(before.get(), FDataPacket); });
         SaveDataPacket(Sorted);
         if (toArchive)
             FDataPacket->SaveToZipFile(FZipFileName, entryName, FZipRetention);
         else
             WritePacketFile(name);
-        saved = true;
     }
     if (!KeepsPacketText()) FDataPacket->Clear();
 }

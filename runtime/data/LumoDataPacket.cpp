@@ -381,6 +381,14 @@ String TLumoDataPacket::LineBreakAfter(Integer Index) const {
     }
 }
 
+void TLumoDataPacket::ExchangeLines(TLumoDataPacket* Other) {
+    // Changed forgets both packets' breaks: they are moved aside first and handed over after the lines.
+    std::vector<TLineEnd> ends = std::move(FLineEnds), otherEnds = std::move(Other->FLineEnds);
+    inherited::ExchangeLines(Other);
+    FLineEnds = std::move(otherEnds);
+    Other->FLineEnds = std::move(ends);
+}
+
 void TLumoDataPacket::Changed() {
     if (!FReadingText) FLineEnds.clear();
     inherited::Changed();

@@ -144,14 +144,12 @@ public:
         TFieldList* fields = FDataSet->GetFieldList();
         for (Integer i = 0, count = fields->GetCount(); i < count; ++i)
             if (TField* field = fields->GetField(i); IsRestorable(field)) FFields.push_back(field);
-        bool cleared = false;
-        TFinally putBack([&] { if (!cleared) TakeBack(FDataSet->GetRecordCount()); });
+        TOnFailure putBack([&] { TakeBack(FDataSet->GetRecordCount()); });
         FDataSet->Last();
         for (; !FDataSet->IsEmpty(); ++FKept) {
             for (TField* field : FFields) FValues.push_back(CurrentValue(field));
             FDataSet->Delete();
         }
-        cleared = true;
     }
 
     // The rows that the load finds in its view.
@@ -160,10 +158,8 @@ public:
     // Runs Load; when it fails, the dataset gets back the rows it held before.
     template <class F>
     void Guard(F&& Load) {
-        bool loaded = false;
-        TFinally undo([&] { if (!loaded) TakeBack(FHeld); });
+        TOnFailure undo([&] { TakeBack(FHeld); });
         Load();
-        loaded = true;
     }
 
 private:

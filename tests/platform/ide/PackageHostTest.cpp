@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "IdeFixture.h"
+#include "lumo/platform/ide/DesignIntf.h"
 #include "lumo/platform/ide/PackageHost.h"
 #include "lumo/platform/rtl/DataModule.h"
 
@@ -23,9 +24,13 @@ namespace {
 struct PackageHost : ::testing::Test {
     TOwned<TPackageHost> Host = MakeOwned<TPackageHost>();
     TOwned<TDataModule> Module = MakeOwned<TDataModule>(nullptr);
+    TDemandLoadState DemandLoadBefore = GetDemandLoadState();  // a package's Register switches it
 
     void SetUp() override { trace.clear(); }
-    void TearDown() override { failingUnit = nullptr; }
+    void TearDown() override {
+        failingUnit = nullptr;
+        ForceDemandLoadState(DemandLoadBefore);
+    }
 
     String ModuleEditor() { return String(GetComponentEditor(Module.get(), nullptr)->ClassName()); }
     String TagEditor() {

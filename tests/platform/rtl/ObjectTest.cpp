@@ -169,6 +169,41 @@ TEST(ObjectModel, FinallyRestoresOnceAndKeepsTheFirstException) {
     EXPECT_EQ(restored, 4);
 }
 
+TEST(ObjectModel, OnFailureUndoesOnlyWhenAnExceptionLeavesTheScope) {
+    int undone = 0;
+    {
+        TOnFailure undo([&] { ++undone; });
+    }
+    EXPECT_EQ(undone, 0);
+
+    // An undo that raises is dropped: the first exception goes on.
+    try {
+        TOnFailure undo([&] {
+            ++undone;
+            throw EConvertError("undo");
+        });
+        throw EInvalidCast("first");
+    } catch (const EInvalidCast& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    EXPECT_EQ(undone, 1);
+
+    // Made while another exception unwinds (in a destructor), it counts only the exceptions after it.
+    struct TUnwinding {
+        int& Undone;
+        ~TUnwinding() {
+            TOnFailure undo([&] { ++Undone; });
+        }
+    };
+    EXPECT_THROW(
+        {
+            TUnwinding unwinding{undone};
+            throw EInvalidCast("first");
+        },
+        EInvalidCast);
+    EXPECT_EQ(undone, 1);
+}
+
 TEST(UnitTable, InitializesInOrderAndFinalizesInReverse) {
     static std::vector<std::string> steps;
     steps.clear();

@@ -455,6 +455,34 @@ TEST(StringList, ChangeEventsFireAroundEachChangeOrOnceForAnUpdate) {
     list->Free();
 }
 
+TEST(StringList, ExchangingLinesSwapsLinesAndObjectsAndKeepsEachListsSettings) {
+    TObject* object = New<TCounted>();
+    TOwned<TStringList> sorted(ListOf({"a", "m"}));
+    sorted->SetSorted(true);
+    sorted->SetDelimiter(';');
+    TOwned<TStringList> plain(ListOf({"z", "b"}));
+    plain->SetObjects(0, object);
+    TChangeLog log;
+    sorted->SetOnChanging(TNotifyEvent::Bind<&TChangeLog::Changing>(&log));
+    sorted->SetOnChange(TNotifyEvent::Bind<&TChangeLog::Changed>(&log));
+
+    sorted->ExchangeLines(plain.get());
+    EXPECT_EQ(LinesOf(sorted.get()), (TLines{"b", "z"}));  // a sorted list sorts what it receives
+    EXPECT_EQ(sorted->GetObjects(1), object);
+    EXPECT_EQ(LinesOf(plain.get()), (TLines{"a", "m"}));
+    EXPECT_EQ(sorted->GetDelimiter(), ';');
+    EXPECT_EQ(plain->GetDelimiter(), ',');
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"changing", "changed"}));
+
+    // Two empty lists: no change.
+    sorted->Clear();
+    plain->Clear();
+    log.Events.clear();
+    sorted->ExchangeLines(plain.get());
+    EXPECT_TRUE(log.Events.empty());
+    object->Free();
+}
+
 TEST(StringList, AssignCopiesLinesObjectsAndSettingsAndEqualsComparesLines) {
     TCounted::Destroyed = 0;
     TObject* object = New<TCounted>();

@@ -146,7 +146,8 @@ TEST(InterfacedObject, TheLastReferenceFreesTheObject) {
     EXPECT_EQ(TCounted::Destroyed, 0); // the reference taken in Create did not free it
     EXPECT_EQ(object->RefCount(), 0);
     {
-        InterfacePtr<IInterface> first(static_cast<IDispatch*>(object));
+        IDispatch* dispatch = object;  // apart: GCC 12 under the sanitizers misreads the two casts in one
+        InterfacePtr<IInterface> first(dispatch);
         InterfacePtr<IDispatch> second = Supports<IDispatch>(first.Get());
         EXPECT_EQ(object->RefCount(), 2);
         EXPECT_FALSE(Supports<IDispatch>(InterfacePtr<IInterface>(New<TPlain>()).Get()));

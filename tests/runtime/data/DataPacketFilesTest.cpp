@@ -251,10 +251,22 @@ TEST_F(DataPacketFiles, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(ReadFileText(FFile), "ID,Name\r\n1,Anne\r\n");
 }
 
-TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAsTheyWere) {
+TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAndThePacketAsTheyWere) {
     THookScope hook;
     TwoRowsWithoutFile();
     FData->Open();
+    // The packet text the application holds, with its own delimiter, encoding and line breaks.
+    TLumoDataPacket* packet = FData->GetDataPacket();
+    WriteFileText(PathOf("kept.txt"), "\xEF\xBB\xBFID;Name\n1;\"An\rne\"\n");
+    packet->LoadFromFile(PathOf("kept.txt"));
+    packet->SetDelimiter(u';');
+    auto expectPacketKept = [&] {
+        EXPECT_EQ(packet->GetText(), "ID;Name\r\n1;\"An\r\nne\"\r\n");
+        EXPECT_EQ(packet->GetDelimiter(), u';');
+        EXPECT_EQ(packet->GetEncoding(), teUTF8);
+        EXPECT_EQ(packet->LineBreakAfter(0), "\n");
+        EXPECT_EQ(packet->LineBreakAfter(1), "\r");
+    };
     String path = PathOf("damaged.txt");
     String zip = PathOf("damaged.zip");
     struct TCase {
@@ -273,7 +285,13 @@ TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAsTheyWere) {
             EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
             EXPECT_EQ(FormatSettings.ShortDateFormat, FSettings.ShortDateFormat);
             EXPECT_EQ(FData->GetState(), dsBrowse);
+            expectPacketKept();
         }
+    // A data format that cannot be read is refused before anything is read.
+    FData->GetDataFormat()->SetQuoteChar(u',');
+    EXPECT_THROW(FData->LoadFromFile(path, false), EDatabaseError);
+    FData->GetDataFormat()->SetQuoteChar(u'"');
+    expectPacketKept();
     // The same through the archive entry of the bound file.
     FData->Close();
     FData->SetFileName(PathOf("orders.txt"));
@@ -285,6 +303,7 @@ TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAsTheyWere) {
     FData->Open();
     EXPECT_EQ(hook.Calls, 2);  // the line's error, then the load's
     EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
+    expectPacketKept();
     // A damaged archive at open: the application hears of it and the dataset opens with its rows.
     FData->Close();
     WriteFileText(zip, "PK\x03\x04 cut short");
@@ -295,6 +314,22 @@ TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAsTheyWere) {
     EXPECT_TRUE(FData->GetActive());
     EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
     FData->SetFileName("");
+}
+
+TEST_F(DataPacketFiles, APacketWhoseChangeHandlerRaisesKeepsItsLines) {
+    struct TRaising {
+        void Changed(TObject*) { throw EConvertError("handler"); }
+    } raising;
+    TwoRowsWithoutFile();
+    FData->Open();
+    TLumoDataPacket* packet = FData->GetDataPacket();
+    packet->SetText("ID,Name\r\n9,Zoe\r\n");
+    packet->SetOnChange(TNotifyEvent::Bind<&TRaising::Changed>(&raising));
+    WriteFileText(PathOf("other.txt"), TwoRows);
+    EXPECT_THROW(FData->LoadFromFile(PathOf("other.txt"), false), EConvertError);
+    packet->SetOnChange(TNotifyEvent());
+    EXPECT_EQ(packet->GetText(), "ID,Name\r\n9,Zoe\r\n");
+    EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
 }
 
 TEST_F(DataPacketFiles, AFailedSaveAtCloseLeavesNoPacketForTheNextOpen) {
