@@ -180,7 +180,7 @@ TEST(StringProvidersTest, AnEmptyValueKeepsTheLineAndItsName) {
 }
 
 // The field hands the provider ANSI text; the list always gets UTF-8, converted wherever the bytes
-// do not read the same in UTF-8.
+// do not read the same in UTF-8, and the field reads it back as that UTF-8 text.
 TEST(StringProvidersTest, WrittenTextsReachTheListAsUTF8InEveryAnsiCodePage) {
     TFinally restore([] { SetAnsiCodePage("UTF-8"); });
     struct {
@@ -200,9 +200,11 @@ TEST(StringProvidersTest, WrittenTextsReachTheListAsUTF8InEveryAnsiCodePage) {
         TStringsView<TLumoValuesListProvider> values({"x=y"});
         for (TLumoDataSet* data : {lines.DataSet.get(), values.DataSet.get()}) {
             data->Open();
+            TField* field = data->GetFields()->GetField(0);
             data->Edit();
-            data->GetFields()->GetField(0)->SetAsAnsiString(c.Bytes);
+            field->SetAsAnsiString(c.Bytes);
             data->Post();
+            EXPECT_EQ(field->GetAsString(), c.Line);
         }
         EXPECT_EQ(lines.List->GetStrings(0), c.Line);
         EXPECT_EQ(values.List->GetStrings(0), c.Line + "=y");
