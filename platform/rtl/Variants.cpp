@@ -19,9 +19,53 @@ using A = VariantAccess;
 
 // ---- Storage ----------------------------------------------------------------------------------
 
-Variant::Variant(String value) : FVType(varUString) {
-    FShared = new detail::TVarBox<String>(std::move(value));
+namespace {
+
+using TTextBox = detail::TVarBox<String>;
+
+// The box of the last text variant this thread released, kept for its next text: reading rows
+// releases one row's text as it makes the next one's. Only a box without heap text of its own is
+// kept. Both are plain and reached directly, without a lookup of the library's thread storage on
+// every use; the keeper, made at the thread's first keep, frees the box when the thread ends, and
+// a box released after that is freed at once.
+enum class TKeeperState : unsigned char { None, Made, Ended };
+[[gnu::tls_model("initial-exec")]] thread_local TTextBox* SpareTextBox = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local TKeeperState SpareKeeperState = TKeeperState::None;
+
+struct TSpareTextBoxKeeper {
+    ~TSpareTextBoxKeeper() {
+        delete std::exchange(SpareTextBox, nullptr);
+        SpareKeeperState = TKeeperState::Ended;
+    }
+};
+thread_local TSpareTextBoxKeeper SpareTextBoxKeeper;
+
+TTextBox* TakeTextBox(String&& value) {
+    TTextBox* box = std::exchange(SpareTextBox, nullptr);
+    if (box == nullptr) return new TTextBox(std::move(value));
+    box->RefCount.store(1, std::memory_order_relaxed);
+    box->Value = std::move(value);
+    return box;
 }
+
+void ReleaseTextBox(TTextBox* box) noexcept {
+    bool keep = SpareTextBox == nullptr && SpareKeeperState != TKeeperState::Ended &&
+                box->Value.capacity() <= String().capacity();
+    if (!keep) {
+        delete box;
+        return;
+    }
+    if (SpareKeeperState == TKeeperState::None) {
+        (void)&SpareTextBoxKeeper;
+        SpareKeeperState = TKeeperState::Made;
+    }
+    box->Value.clear();
+    SpareTextBox = box;
+}
+
+}  // namespace
+
+Variant::Variant(String value) : FVType(varUString) { FShared = TakeTextBox(std::move(value)); }
 
 Variant::Variant(AnsiString value) : FVType(varString) {
     FShared = new detail::TVarBox<AnsiString>(std::move(value));
@@ -62,7 +106,10 @@ void Variant::ReleaseComplex() noexcept {
     } else if (FVType == varDispatch) {
         if (FDispatch != nullptr) FDispatch->_Release();
     } else if (FShared->RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        delete FShared;
+        if (FVType == varUString)
+            ReleaseTextBox(static_cast<TTextBox*>(FShared));
+        else
+            delete FShared;
     }
 }
 

@@ -308,7 +308,7 @@ private:
     // The property of pivot row Index, filling the cache again when binding another instance emptied
     // it; false for a row that is not there.
     bool PivotRowName(platform::Integer Index, platform::String& Name);
-    bool IsItem(const platform::TObject* Item) const;
+    bool IsItem(const platform::TObject* Item) const { return Item != nullptr && Item->InheritsFrom(FItemClass); }
     platform::TFieldType PropertyFieldType(platform::TClass AClass, platform::PPropInfo PropInfo) const;
 
     // How a property's value travels, decided once per class and property name.
@@ -328,8 +328,19 @@ private:
     // PathRoute, remembered per field number for the field and item class it was found for, when
     // a field's value is read or written by the field's own name (not a copy of it, nor a dotted
     // one). A field's name and number cannot change while its dataset is open, and every open
-    // counts the rows first, which forgets the routes: so the field's identity is enough.
-    const TPropertyRoute* FieldRoute(platform::TObject*& Instance, const platform::String& PropName);
+    // counts the rows first, which forgets the routes: so the field's identity is enough. The route
+    // remembered is found inline: every field read asks for it.
+    const TPropertyRoute* FieldRoute(platform::TObject*& Instance, const platform::String& PropName) {
+        const platform::TField* field = FFieldInUse;
+        if (field != nullptr && &PropName == &field->GetFieldName()) {
+            auto slot = static_cast<std::size_t>(field->GetFieldNo() - 1);  // no field number: no slot
+            if (slot < FFieldRoutes.size() && FFieldRoutes[slot].Field == field &&
+                FFieldRoutes[slot].Class == Instance->ClassType())
+                return &FRoutes[FFieldRoutes[slot].Route];
+        }
+        return FindFieldRoute(Instance, PropName);
+    }
+    const TPropertyRoute* FindFieldRoute(platform::TObject*& Instance, const platform::String& PropName);
     // Names the field whose value the property reader and writer are asked for, while in scope; a
     // getter that reads another field through this provider gets its own and gives it back.
     class TFieldInUse {
@@ -711,8 +722,12 @@ public:
 
 protected:
     // Binds the provider to this dataset's instance; nil without a provider, and nil (the instance
-    // dropped) when the provider refuses it.
-    TDataInstance GetDataInstance();
+    // dropped) when the provider refuses it. Every field read asks, mostly of a provider that serves
+    // this dataset's instance already.
+    TDataInstance GetDataInstance() {
+        if (FDataProvider != nullptr && FDataProvider->FInstance == FDataInstance) return FDataInstance;
+        return BindDataInstance();
+    }
     // A different instance closes the dataset and clears its definitions; a non-nil one only while
     // the dataset is closed.
     void SetDataInstance(const TDataInstance& Value);
@@ -742,6 +757,7 @@ private:
     // class property.
     static platform::TClass GetPathPropClass(platform::TClass AClass, const platform::String& Path);
     void WatchInstance();
+    TDataInstance BindDataInstance();
 
     TDataInstance FDataInstance;
     TLumoCustomDataProvider* FDataProvider = nullptr;

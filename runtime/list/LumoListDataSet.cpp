@@ -42,7 +42,7 @@ void TLumoCustomDataSet::Notification(TComponent* AComponent, TOperation Operati
 
 // ---- Instance and provider -----------------------------------------------------------------------
 
-TDataInstance TLumoCustomDataSet::GetDataInstance() {
+TDataInstance TLumoCustomDataSet::BindDataInstance() {
     if (FDataProvider == nullptr) return IsDestroying() ? FDataInstance : nullptr;
     try {
         FDataProvider->SetInstance(FDataInstance);

@@ -99,10 +99,6 @@ Variant GraphicToVariant(TGraphic* Graphic) {
 
 // ---- Field values --------------------------------------------------------------------------------
 
-bool TLumoCommonDataProvider::IsItem(const TObject* Item) const {
-    return Item != nullptr && Item->InheritsFrom(FItemClass);
-}
-
 // "_Values" stands for item 0, "_Values_3" for item 3; anything after the stem that is no number
 // counts as 0. A number that names no item of the bound instance fetches nothing.
 TObject* TLumoCommonDataProvider::PivotItem(const String& FullName) {
@@ -218,16 +214,13 @@ Integer TLumoCommonDataProvider::GetRecordCount() {
     return inherited::GetRecordCount();
 }
 
-const TLumoCommonDataProvider::TPropertyRoute* TLumoCommonDataProvider::FieldRoute(TObject*& Instance,
-                                                                                 const String& PropName) {
+const TLumoCommonDataProvider::TPropertyRoute* TLumoCommonDataProvider::FindFieldRoute(TObject*& Instance,
+                                                                                     const String& PropName) {
     const TField* field = FFieldInUse;
     bool ownName = field != nullptr && field->GetFieldNo() > 0 && &PropName == &field->GetFieldName();
-    if (!ownName) return PathRoute(Instance, PropName);
+    if (!ownName || PropName.find('.') != String::npos) return PathRoute(Instance, PropName);
     auto slot = static_cast<std::size_t>(field->GetFieldNo() - 1);
     TClass cls = Instance->ClassType();
-    if (slot < FFieldRoutes.size() && FFieldRoutes[slot].Field == field && FFieldRoutes[slot].Class == cls)
-        return &FRoutes[FFieldRoutes[slot].Route];
-    if (PropName.find('.') != String::npos) return PathRoute(Instance, PropName);
     const TPropertyRoute& route = Route(Instance, PropName);
     if (slot >= FFieldRoutes.size()) FFieldRoutes.resize(slot + 1);
     FFieldRoutes[slot] = TFieldRoute{field, cls, static_cast<std::size_t>(&route - FRoutes.data())};

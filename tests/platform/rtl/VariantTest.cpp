@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lumo/platform/rtl/Variants.h"
@@ -418,4 +420,38 @@ TEST(VariantText, StringValueReadsInPlaceAndUniqueStringValueWritesOnlyThisCopy)
     EXPECT_EQ(*copy.StringValue<WideString>(), u"abc");
     EXPECT_EQ(Variant(AnsiString("x")).StringValue<AnsiString>()->Bytes(), "x");
     EXPECT_EQ(Variant(1).UniqueStringValue<String>(), nullptr);
+}
+
+// A released text's storage may serve the next text variant: the new variant holds only its own
+// text, and a text that another copy still holds is never handed on.
+TEST(VariantText, ReleasedTextStorageServesTheNextTextAlone) {
+    { Variant released(String("old")); }
+    Variant next(String("new"));
+    Variant copy = next;
+    { Variant dropped = copy; }  // the copies' count stays right after reuse
+    copy.Clear();
+    Variant later(String("later"));
+    EXPECT_EQ(*next.StringValue<String>(), "new");
+    EXPECT_EQ(*later.StringValue<String>(), "later");
+    EXPECT_NE(next.StringValue<String>(), later.StringValue<String>());
+
+    { Variant longText(String(100, 'x')); }
+    EXPECT_EQ(*Variant(String("short")).StringValue<String>(), "short");
+}
+
+// Every thread keeps its own released text storage and gives it back when it ends.
+TEST(VariantText, ThreadsMakeAndReleaseTextsOnTheirOwn) {
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &wrong] {
+            Variant kept;
+            for (int i = 0; i < 1000; ++i) {
+                String text = std::to_string(t) + ":" + std::to_string(i);
+                kept = Variant(text);
+                if (*kept.StringValue<String>() != text) ++wrong;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
 }

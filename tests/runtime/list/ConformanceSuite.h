@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <utility>
 #include <vector>
+#include <unistd.h>
 
 #include "lumo/runtime/data/LumoData.h"
 
@@ -121,7 +122,7 @@ TYPED_TEST_P(ConformanceTest, SortsFiltersAndLocatesWithoutMovingTheSource) {
 TYPED_TEST_P(ConformanceTest, SavesAndLoadsPacketFiles) {
     TLumoCustomData* data = this->Data();
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    platform::String name = platform::String(test->test_suite_name()) + ".csv";
+    platform::String name = platform::String(test->test_suite_name()) + "-" + std::to_string(::getpid()) + ".csv";
     std::replace(name.begin(), name.end(), '/', '-');
     platform::String path = (std::filesystem::path(::testing::TempDir()) / name).string();
     data->Open();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 
 #include "lumo/platform/rtl/Filer.h"
 #include "ListFixture.h"
@@ -311,7 +312,7 @@ TEST_F(DataSetTest, ADataSetFreedWhileOpenSavesItsOwnRows) {
     auto second = MakeOwned<TLumoDataSet>(nullptr);
     second->SetDataProvider(FProvider);
     second->SetDataInstance(other.get());
-    String path = ::testing::TempDir() + "/freed-while-open.csv";
+    String path = ::testing::TempDir() + "/freed-while-open-" + std::to_string(::getpid()) + ".csv";
     std::remove(path.c_str());
     FDataSet->SetFileName(path);
     FDataSet->Open();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "ListFixture.h"
 
@@ -297,7 +298,7 @@ TEST(StringProvidersTest, WideListsMoveWideTexts) {
 }
 
 TEST(StringProvidersTest, AValuesListEditedIsSavedAsAPacketFileAndLoadedBack) {
-    String path = (std::filesystem::path(::testing::TempDir()) / "values-list.csv").string();
+    String path = (std::filesystem::path(::testing::TempDir()) / ("values-list-" + std::to_string(::getpid()) + ".csv")).string();
     std::filesystem::remove(path);
     {
         TStringsView<TLumoValuesListProvider> view({"red=warm", "blue=cold"});
