@@ -209,16 +209,15 @@ namespace detail {
 
 // Runs the release step of a scope that is being left. On a normal exit the step may raise; while an
 // exception unwinds the scope (more in flight than when it began) the step's own exception is
-// dropped, so that the first one goes on (the platform replaces it; C++ cannot carry two).
+// dropped, so that the first one goes on (the platform replaces it; C++ cannot carry two). The
+// exceptions in flight are counted only when the step raises: a scope that is left normally, on
+// every scroll, makes no call for it.
 template <class Step>
 void ReleaseOnExit(int uncaughtAtEntry, Step&& step) {
-    if (std::uncaught_exceptions() == uncaughtAtEntry) {
-        step();
-        return;
-    }
     try {
         step();
     } catch (...) {
+        if (std::uncaught_exceptions() == uncaughtAtEntry) throw;
     }
 }
 

@@ -148,6 +148,19 @@ public:
     InterfacePtr<IInterface> AsInterface() const; // Empty gives null
     InterfacePtr<IDispatch> AsDispatch() const;   // asks a varUnknown for IDispatch
 
+    // The number a variant holds as exactly that type (varInteger; varDouble or varDate), without
+    // the call of a conversion: false for any other type, which then takes AsInteger or AsDouble.
+    bool TryInteger(Integer& value) const noexcept {
+        if (FVType != varInteger) return false;
+        value = FInteger;
+        return true;
+    }
+    bool TryDouble(Double& value) const noexcept {
+        if (FVType != varDouble && FVType != varDate) return false;
+        value = FDouble;
+        return true;
+    }
+
     // The text that a string variant holds, without a copy: T is String for varUString, AnsiString
     // for varString, WideString for varOleStr. Null when the variant holds another type.
     template <class T> const T* StringValue() const noexcept {

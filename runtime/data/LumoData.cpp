@@ -174,7 +174,8 @@ void TLumoCustomData::InternalOpen() {
     FieldListChanged();
     BindFields(true);
     SetupIndexFields();
-    FRecordSize = static_cast<Integer>(sizeof(TLumoRecordHeader) + GetFieldList()->GetCount() * sizeof(Variant));
+    FSlotCount = GetFieldList()->GetCount();
+    FRecordSize = static_cast<Integer>(sizeof(TLumoRecordHeader) + FSlotCount * sizeof(Variant));
     if (FMasterDataLink->GetActive()) MasterDetail(true);
     SetRecordCount(CountRecords());
 }

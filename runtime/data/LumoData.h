@@ -289,8 +289,7 @@ private:
         platform::Integer Index = -1;
     };
     platform::Integer HashedIndexOf(const platform::TObject* AObject) const {
-        std::size_t mask = FHashed.size() - 1;
-        for (std::size_t place = HashOf(AObject) & mask;; place = (place + 1) & mask) {
+        for (std::size_t place = HashOf(AObject) & FHashMask;; place = (place + 1) & FHashMask) {
             const THashedItem& item = FHashed[place];
             if (item.Object == AObject || item.Object == nullptr) return item.Index;
         }
@@ -303,6 +302,7 @@ private:
     std::vector<TLumoFieldItem> FList;
     platform::Integer FCount = 0;
     std::vector<THashedItem> FHashed = std::vector<THashedItem>(1);
+    std::size_t FHashMask = 0;  // FHashed's size less one
 };
 
 // ---- Index list --------------------------------------------------------------------------------
@@ -752,17 +752,11 @@ private:
     platform::Variant& FieldSlot(platform::TRecordBuffer Buffer, platform::TField* Field) {
         platform::Integer index =
             FSlotList != nullptr ? FSlotList->CachedIndexOf(Field) : GetFieldList()->IndexOfObject(Field);
-        if (index < 0 || index >= SlotCount()) SlotMissing(Field);
+        if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(FSlotCount)) SlotMissing(Field);
         return reinterpret_cast<platform::Variant*>(Buffer + sizeof(TLumoRecordHeader))[index];
     }
     [[noreturn]] void SlotMissing(platform::TField* Field);
-    platform::Integer SlotCount() const {
-        constexpr auto header = static_cast<platform::Integer>(sizeof(TLumoRecordHeader));
-        return FRecordSize > header
-                   ? static_cast<platform::Integer>(static_cast<std::size_t>(FRecordSize - header) /
-                                                    sizeof(platform::Variant))
-                   : 0;
-    }
+    platform::Integer SlotCount() const { return FSlotCount; }
     void ClearSlots(platform::TRecordBuffer Buffer);
     void FillSlots(platform::TRecordBuffer Buffer, const platform::Variant& Value);
     // The buffer becomes row Number of the view, with no value fetched yet: what every fetch does.
@@ -819,6 +813,7 @@ private:
     bool FStoreDefs = false;
     bool FCursorOpen = false;
     platform::Integer FRecordSize = 0;
+    platform::Integer FSlotCount = 0;  // the value slots that follow the header of a record buffer
     // The field list as the engine's own, whose lookups FieldSlot answers inline; null when a
     // descendant makes another list class.
     TLumoFieldList* FSlotList = nullptr;

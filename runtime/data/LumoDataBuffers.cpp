@@ -315,11 +315,11 @@ void TLumoFieldList::UpdateList() {
     for (Integer i = 0; i < FCount; ++i) FList.push_back(TLumoFieldItem{IdentityOf(GetObjects(i)), i});
     if (FCount > 1) QuickSort(0, FCount - 1);
     FHashed.assign(std::bit_ceil(2 * static_cast<std::size_t>(FCount) + 1), THashedItem{});
-    std::size_t mask = FHashed.size() - 1;
+    FHashMask = FHashed.size() - 1;
     for (Integer i = 0; i < FCount; ++i) {
         TObject* object = GetObjects(i);
-        std::size_t place = HashOf(object) & mask;
-        while (FHashed[place].Object != nullptr) place = (place + 1) & mask;
+        std::size_t place = HashOf(object) & FHashMask;
+        while (FHashed[place].Object != nullptr) place = (place + 1) & FHashMask;
         FHashed[place] = {object, i};
     }
 }

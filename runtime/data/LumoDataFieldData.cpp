@@ -163,6 +163,18 @@ TValueBuffer ByteArrayElements(const Variant& Value) {
     return bytes;
 }
 
+// A value that already holds the layout's own type is taken without a conversion call: most
+// handlers answer that type.
+Integer IntegerOf(const Variant& Value) {
+    Integer number = 0;
+    return Value.TryInteger(number) ? number : Value.AsInteger();
+}
+
+Double DoubleOf(const Variant& Value) {
+    Double number = 0;
+    return Value.TryDouble(number) ? number : Value.AsDouble();
+}
+
 // A byte-array field buffer grown to the layout when the caller's is smaller.
 void* Reserve(void* Dest, TValueBuffer* Bytes, std::size_t Size) {
     if (Bytes == nullptr) return Dest;
@@ -207,14 +219,14 @@ void WriteFieldBuffer(TDataSet* DataSet, TField* Field, const Variant& Value, vo
         case TBufferLayout::UInt8: Put(dest, static_cast<Byte>(Value.AsInteger())); break;
         case TBufferLayout::Int16: Put(dest, static_cast<SmallInt>(Value.AsInteger())); break;
         case TBufferLayout::UInt16: Put(dest, static_cast<Word>(Value.AsInteger())); break;
-        case TBufferLayout::Int32: Put(dest, Value.AsInteger()); break;
+        case TBufferLayout::Int32: Put(dest, IntegerOf(Value)); break;
         case TBufferLayout::UInt32: Put(dest, static_cast<LongWord>(Value.AsInteger())); break;
         case TBufferLayout::Int64: Put(dest, Value.AsInt64()); break;
         case TBufferLayout::Boolean: Put(dest, static_cast<SmallInt>(Value.AsBoolean() ? -1 : 0)); break;
-        case TBufferLayout::Float: Put(dest, Value.AsDouble()); break;
+        case TBufferLayout::Float: Put(dest, DoubleOf(Value)); break;
         case TBufferLayout::Single: Put(dest, static_cast<Single>(Value.AsDouble())); break;
         case TBufferLayout::BCD: PutConverted(DataSet, Field, Value.AsCurrency(), dest, Bytes, NativeFormat); break;
-        case TBufferLayout::DateTime: PutConverted(DataSet, Field, Value.AsDouble(), dest, Bytes, NativeFormat); break;
+        case TBufferLayout::DateTime: PutConverted(DataSet, Field, DoubleOf(Value), dest, Bytes, NativeFormat); break;
         case TBufferLayout::Bytes:
             if (!NativeFormat)
                 *static_cast<Variant*>(dest) = Value;
@@ -343,9 +355,9 @@ bool TLumoCustomData::ReadField(TField* Field, void* Buffer, TValueBuffer* Bytes
     Variant& slot = FieldSlot(recBuf, Field);
     if (!VarIsClear(slot) || Field->GetFieldNo() <= 0) return ReadValue(Field, slot, Buffer, Bytes, NativeFormat);
     Variant fetched = Null();
-    if (!FetchField(recBuf, Field, fetched)) return ReadValue(Field, fetched, Buffer, Bytes, NativeFormat);
-    slot = std::move(fetched);
-    return ReadValue(Field, slot, Buffer, Bytes, NativeFormat);
+    bool kept = FetchField(recBuf, Field, fetched);
+    if (kept) slot = std::move(fetched);
+    return ReadValue(Field, kept ? slot : fetched, Buffer, Bytes, NativeFormat);
 }
 
 bool TLumoCustomData::ReadValue(TField* Field, const Variant& Value, void* Buffer, TValueBuffer* Bytes,

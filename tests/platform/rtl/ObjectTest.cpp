@@ -156,6 +156,27 @@ TEST(ObjectModel, FinallyRestoresOnceAndKeepsTheFirstException) {
     }
     EXPECT_EQ(restored, 2);
 
+    // A scope entered while another exception unwinds (in a destructor) and left normally raises
+    // its restore's exception: only an exception that began inside the scope makes it drop one.
+    struct TUnwindingScope {
+        bool& Raised;
+        ~TUnwindingScope() {
+            try {
+                TFinally restore([] { throw EConvertError("restore"); });
+            } catch (const EConvertError&) {
+                Raised = true;
+            }
+        }
+    };
+    bool raised = false;
+    try {
+        TUnwindingScope scope{raised};
+        throw EInvalidCast("first");
+    } catch (const EInvalidCast& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    EXPECT_TRUE(raised);
+
     // A restore declared noexcept runs on both exits as well.
     {
         TFinally restore([&]() noexcept { ++restored; });
