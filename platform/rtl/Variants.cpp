@@ -24,10 +24,12 @@ namespace {
 using TTextBox = detail::TVarBox<String>;
 
 // The box of the last text variant this thread released, kept for its next text: reading rows
-// releases one row's text as it makes the next one's. Only a box without heap text of its own is
-// kept. Both are plain and reached directly, without a lookup of the library's thread storage on
-// every use; the keeper, made at the thread's first keep, frees the box when the thread ends, and
-// a box released after that is freed at once.
+// releases one row's text as it makes the next one's. Only a box whose text storage holds at most
+// SpareTextCapacity characters is kept, with that storage, so that a short text copied into the
+// next variant needs no allocation. Both are plain and reached directly, without a lookup of the
+// library's thread storage on every use; the keeper, made at the thread's first keep, frees the
+// box when the thread ends, and a box released after that is freed at once.
+constexpr std::size_t SpareTextCapacity = 64;
 enum class TKeeperState : unsigned char { None, Made, Ended };
 [[gnu::tls_model("initial-exec")]] thread_local TTextBox* SpareTextBox = nullptr;
 [[gnu::tls_model("initial-exec")]] thread_local TKeeperState SpareKeeperState = TKeeperState::None;
@@ -50,7 +52,7 @@ TTextBox* TakeTextBox(String&& value) {
 
 void ReleaseTextBox(TTextBox* box) noexcept {
     bool keep = SpareTextBox == nullptr && SpareKeeperState != TKeeperState::Ended &&
-                box->Value.capacity() <= String().capacity();
+                box->Value.capacity() <= SpareTextCapacity;
     if (!keep) {
         delete box;
         return;

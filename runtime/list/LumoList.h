@@ -550,7 +550,14 @@ protected:
     // A text field of the list's width, placed at Position.
     static void AddTextFieldDef(platform::TFieldDefs* FieldDefs, const platform::String& Name, platform::Integer Size,
                                 platform::Integer Position);
-    static platform::Variant TextValue(TText Text) { return platform::Variant(std::move(Text)); }
+    // The text copied into the variant's own storage, which the text variant released last may lend
+    // (the previous row's, when rows are read one after another), so that a short line costs no
+    // allocation.
+    static platform::Variant TextValue(typename S::TTextView Text) {
+        platform::Variant value{TText()};
+        value.template UniqueStringValue<TText>()->assign(Text);
+        return value;
+    }
     // Through the variant's own conversion, so that Null follows NullStrictConvert.
     static TText ValueText(const platform::Variant& Value);
 };

@@ -52,8 +52,9 @@ void TLumoStringsProviderOf<S>::AddFieldDefs(TFieldDefs* FieldDefs) {
 
 template <class S>
 void TLumoStringsProviderOf<S>::GetFieldData(Integer Index, TField* Field, Variant& Value) {
+    TText buffer;
     if (!FPivotTable && IsItemField(Field))
-        Value = TextValue(GetInstance()->GetStrings(Index));
+        Value = TextValue(GetInstance()->GetStringView(Index, buffer));
     else
         inherited::GetFieldData(Index, Field, Value);
 }
@@ -107,12 +108,14 @@ void TLumoValuesProviderOf<Base>::AddFieldDefs(TFieldDefs* FieldDefs) {
 
 template <class Base>
 void TLumoValuesProviderOf<Base>::GetFieldData(Integer Index, TField* Field, Variant& Value) {
+    auto* list = this->GetInstance();
+    TText buffer;
     if (this->FPivotTable) {
         inherited::GetFieldData(Index, Field, Value);
     } else if (this->IsItemField(Field)) {
-        Value = this->TextValue(this->GetInstance()->GetNames(Index));
+        Value = this->TextValue(list->NamePart(list->GetStringView(Index, buffer)));
     } else if (this->IsValueField(Field)) {
-        Value = this->TextValue(this->GetInstance()->GetValueFromIndex(Index));
+        Value = this->TextValue(list->ValuePart(list->GetStringView(Index, buffer)));
     } else {
         inherited::GetFieldData(Index, Field, Value);
     }

@@ -437,6 +437,11 @@ TEST(VariantText, ReleasedTextStorageServesTheNextTextAlone) {
 
     { Variant longText(String(100, 'x')); }
     EXPECT_EQ(*Variant(String("short")).StringValue<String>(), "short");
+    // A released line's storage takes a shorter text, and gives way to a longer one moved in.
+    { Variant line(String(40, 'm')); }
+    EXPECT_EQ(*Variant(String("after a line")).StringValue<String>(), "after a line");
+    { Variant line(String(40, 'm')); }
+    EXPECT_EQ(*Variant(String(50, 'n')).StringValue<String>(), String(50, 'n'));
 }
 
 // Every thread keeps its own released text storage and gives it back when it ends.

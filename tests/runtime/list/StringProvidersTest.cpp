@@ -180,6 +180,38 @@ TEST(StringProvidersTest, AnEmptyValueKeepsTheLineAndItsName) {
     EXPECT_EQ(data->GetRecordCount(), 2);
 }
 
+// The field hands the provider ANSI text; the list always gets UTF-8, converted wherever the bytes
+// do not read the same in UTF-8, and the field reads it back as that UTF-8 text.
+TEST(StringProvidersTest, WrittenTextsReachTheListAsUTF8InEveryAnsiCodePage) {
+    TFinally restore([] { SetAnsiCodePage("UTF-8"); });
+    struct {
+        const char* CodePage;
+        AnsiString Bytes;
+        String Line;
+    } cases[] = {
+        {"UTF-8", AnsiString("plain"), "plain"},
+        {"UTF-8", AnsiString("\xC3\xA9t\xC3\xA9"), "\xC3\xA9t\xC3\xA9"},
+        {"UTF-8", AnsiString("bad\xFF"), Variant(AnsiString("bad\xFF")).AsString()},
+        {"windows-1252", AnsiString("\xE9t\xE9"), "\xC3\xA9t\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.CodePage + String(" ") + c.Line);
+        SetAnsiCodePage(c.CodePage);
+        TStringsView<TLumoStringListProvider> lines({"x"});
+        TStringsView<TLumoValuesListProvider> values({"x=y"});
+        for (TLumoDataSet* data : {lines.DataSet.get(), values.DataSet.get()}) {
+            data->Open();
+            TField* field = data->GetFields()->GetField(0);
+            data->Edit();
+            field->SetAsAnsiString(c.Bytes);
+            data->Post();
+            EXPECT_EQ(field->GetAsString(), c.Line);
+        }
+        EXPECT_EQ(lines.List->GetStrings(0), c.Line);
+        EXPECT_EQ(values.List->GetStrings(0), c.Line + "=y");
+    }
+}
+
 TEST(StringProvidersTest, OneNameForBothFieldsIsTheNameField) {
     TStringsView<TLumoValuesListProvider> view({"A=B"});
     view.Provider->SetValueFieldName("_Name");
