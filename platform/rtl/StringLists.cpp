@@ -14,6 +14,14 @@ namespace platform {
 
 namespace {
 
+// How often Unit occurs in Text: one search per occurrence, which skips the units between fast.
+template <class S>
+Integer CountOf(const S& Text, typename S::value_type Unit) {
+    Integer count = 0;
+    for (std::size_t pos = Text.find(Unit); pos != S::npos; pos = Text.find(Unit, pos + 1)) ++count;
+    return count;
+}
+
 // What differs between the two widths: comparison and conversion from and to the encodings.
 template <class S>
 struct TTextTraits;
@@ -474,19 +482,19 @@ void TStringsOf<Text>::SetText(const TText& Value) {
     const std::size_t length = Value.size();
     WhileUpdating([&] {
         Clear();
-        if (defaultBreak) SetCapacity(static_cast<Integer>(std::count(Value.begin(), Value.end(), TChar('\n'))) + 1);
-        TText line;  // one buffer for every line on its way into the list
+        if (defaultBreak) SetCapacity(CountOf(Value, TChar('\n')) + 1);
+        // Each line is built once at its length and moved into the list.
+        TLineBreakFinder<TChar> breaks(Value);
         for (std::size_t pos = 0; pos < length;) {
             std::size_t end;
             if (defaultBreak) {
-                // A plain scan: find_first_of would search the set of two breaks once per character.
-                for (end = pos; end < length && Value[end] != '\r' && Value[end] != '\n';) ++end;
-                Add(line.assign(Value, pos, end - pos));
+                end = breaks.Next(pos);
+                Add(Value.substr(pos, end - pos));
                 if (end < length && Value[end] == '\r') ++end;
                 if (end < length && Value[end] == '\n') ++end;
             } else {
                 end = FLineBreak.empty() ? TText::npos : Value.find(FLineBreak, pos);
-                Add(line.assign(Value, pos, end == TText::npos ? TText::npos : end - pos));
+                Add(Value.substr(pos, end == TText::npos ? TText::npos : end - pos));
                 end = end == TText::npos ? length : end + FLineBreak.size();
             }
             pos = end;

@@ -2,6 +2,7 @@
 // TStringList and TWideStringList. One implementation serves both widths.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,29 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 // The encodings that loading detects by their byte-order mark and saving writes: the ANSI code page
 // (no mark), UTF-8, UTF-16 little-endian and UTF-16 big-endian.
 enum TTextEncoding { teAnsi, teUTF8, teUnicode, teBigEndianUnicode };
+
+// Where the CR and LF characters of a text lie, asked with rising positions. Each kind is searched
+// on from where its last one was found, so that no character is searched twice however the lines
+// end; a search for either at once would test the pair at every character.
+template <class C>
+class TLineBreakFinder {
+public:
+    explicit TLineBreakFinder(std::basic_string_view<C> Text) : FText(Text) {}
+
+    // The first CR or LF from Pos on, the text's size when none follows.
+    std::size_t Next(std::size_t Pos) {
+        if (FLf < Pos) FLf = Find(C('\n'), Pos);
+        if (FCr < Pos) FCr = Find(C('\r'), Pos);
+        return std::min(FLf, FCr);
+    }
+
+private:
+    std::size_t Find(C Unit, std::size_t Pos) const { return std::min(FText.find(Unit, Pos), FText.size()); }
+
+    std::basic_string_view<C> FText;
+    std::size_t FLf = Find(C('\n'), 0);
+    std::size_t FCr = Find(C('\r'), 0);
+};
 
 // What both widths share; Text is String (UTF-8 lines) or WideString (UTF-16 lines). Everything is
 // built on the line access of the descendant. Errors raise EStringListError, a bad index

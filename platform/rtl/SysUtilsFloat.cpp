@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -539,26 +540,41 @@ bool TryStrToFloat(std::string_view text, Extended& value) { return TryStrToFloa
 namespace {
 
 // Packets read many plain numbers: a sign, digits and the point, without blanks or an exponent.
-// With '.' as the decimal separator the standard conversion reads such text as it stands and
-// rounds it as the general path does; anything else takes the general path.
+// With '.' as the decimal separator such text is read as it stands and rounded as the general path
+// rounds it. Up to 15 digits with at most 22 after the point, the digits as an integer and the power
+// of ten are both exact doubles, so that their one correctly rounded quotient is the nearest double
+// to the text, as the standard conversion finds it; longer texts take that conversion.
 bool TryPlainFloat(std::string_view text, const TFormatSettings& settings, Extended& value) {
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::size_t exactDigits = 15;
     if (settings.DecimalSeparator != u'.' || text.empty()) return false;
     const bool negative = text[0] == '-';
     const std::string_view number = text.substr(text[0] == '-' || text[0] == '+' ? 1 : 0);
-    bool anyDigit = false;
-    bool point = false;
-    for (char c : number) {
-        if (c >= '0' && c <= '9')
-            anyDigit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
+    UInt64 digits = 0;
+    std::size_t digitCount = 0;
+    std::size_t point = number.size();
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        const char c = number[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<UInt64>(c - '0');
+            ++digitCount;
+        } else if (c == '.' && point == number.size()) {
+            point = i;
+        } else {
             return false;
+        }
     }
-    if (!anyDigit) return false;
+    if (digitCount == 0) return false;
+    const std::size_t fraction = point == number.size() ? 0 : number.size() - point - 1;
     double magnitude;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), magnitude);
-    if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return false;
+    if (digitCount <= exactDigits && fraction < std::size(powersOfTen)) {
+        magnitude = static_cast<double>(digits) / powersOfTen[fraction];
+    } else {
+        const auto result = std::from_chars(number.data(), number.data() + number.size(), magnitude);
+        if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return false;
+    }
     value = negative ? -magnitude : magnitude;
     return true;
 }

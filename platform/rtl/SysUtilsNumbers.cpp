@@ -39,9 +39,10 @@ bool ReadInteger(std::string_view text, T& value) {
     if (pos == text.size()) return false;
     const Unsigned limit = base == 16 ? std::numeric_limits<Unsigned>::max()
                                       : static_cast<Unsigned>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
-    // magnitude * base + digit stays within limit: no division per digit.
-    const Unsigned most = limit / static_cast<Unsigned>(base);
-    const auto lastDigit = static_cast<int>(limit % static_cast<Unsigned>(base));
+    // magnitude * base + digit stays within limit: no division per digit, and none by a variable
+    // base, which would cost more than the digits of a short number.
+    const Unsigned most = base == 16 ? limit / 16 : limit / 10;
+    const auto lastDigit = static_cast<int>(base == 16 ? limit % 16 : limit % 10);
     Unsigned magnitude = 0;
     for (; pos < text.size(); ++pos) {
         const int digit = DigitValue(text[pos], base);

@@ -143,12 +143,20 @@ void PutWideText(void* Dest, const Variant& Value, std::size_t Limit) {
         PutText<Char>(Dest, Value.AsWideString(), Limit);
 }
 
-// The characters up to the first zero character within Capacity characters.
+// The characters up to the first zero character within Capacity characters, measured first, so that
+// a short text is built at its length without a buffer of the whole capacity. Bytes are searched in
+// place; wider characters are read by copy, as a byte buffer need not be aligned for them.
 template <class C>
 std::basic_string<C> TakeText(const void* Source, std::size_t Capacity) {
-    std::basic_string<C> text(Capacity, C{0});
-    std::memcpy(text.data(), Source, Capacity * sizeof(C));
-    text.resize(std::min(text.find(C{0}), Capacity));
+    std::size_t length = 0;
+    if constexpr (sizeof(C) == 1) {
+        length = std::basic_string_view<C>(static_cast<const C*>(Source), Capacity).find(C{0});
+    } else {
+        const auto* units = static_cast<const Byte*>(Source);
+        while (length < Capacity && Take<C>(units + length * sizeof(C)) != C{0}) ++length;
+    }
+    std::basic_string<C> text(std::min(length, Capacity), C{0});
+    std::memcpy(text.data(), Source, text.size() * sizeof(C));
     return text;
 }
 

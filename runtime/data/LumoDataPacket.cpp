@@ -331,6 +331,35 @@ String ReadRest(TStream* Stream) {
     return bytes;
 }
 
+// Where the CR and LF code units of a text lie, asked with rising positions; two-byte units are
+// read one by one.
+class TBreakFinder {
+public:
+    TBreakFinder(const String& Text, TTextEncoding Encoding)
+        : FText(Text), FEncoding(Encoding),
+          FWidth(Encoding == teUnicode || Encoding == teBigEndianUnicode ? 2 : 1), FBytes(Text) {}
+
+    std::size_t Width() const { return FWidth; }
+
+    // The first break from Pos on, the text's size when none follows.
+    std::size_t Next(std::size_t Pos) {
+        if (FWidth == 1) return FBytes.Next(Pos);
+        for (; Pos + FWidth <= FText.size(); Pos += FWidth)
+            if (Char unit = UnitAt(Pos); unit == u'\r' || unit == u'\n') return Pos;
+        return FText.size();
+    }
+
+    Char UnitAt(std::size_t Pos) const {
+        return CodeUnit(reinterpret_cast<const Byte*>(FText.data()), Pos, FEncoding);
+    }
+
+private:
+    const String& FText;
+    TTextEncoding FEncoding;
+    std::size_t FWidth;
+    TLineBreakFinder<char> FBytes;
+};
+
 // Reads a text in place, so that the list reads the bytes without another copy of them.
 class TTextReadStream : public TCustomMemoryStream {
     LUMO_CLASS(TTextReadStream, TCustomMemoryStream)
@@ -355,20 +384,16 @@ void TLumoDataPacket::LoadFromStream(TStream* Stream) {
     FLineEnds.clear();
     if (GetLineBreak() != String("\r\n")) return;
     TTextEncoding encoding = GetEncoding();
-    std::size_t width = encoding == teUnicode || encoding == teBigEndianUnicode ? 2 : 1;
+    TBreakFinder breaks(bytes, encoding);
+    std::size_t width = breaks.Width();
     std::size_t size = bytes.size();
-    std::size_t pos = !GetWriteBOM() ? 0 : encoding == teUTF8 ? 3 : 2;
-    const auto* units = reinterpret_cast<const Byte*>(bytes.data());
     FLineEnds.reserve(static_cast<std::size_t>(GetCount()));
-    for (; pos + width <= size; pos += width) {
-        Char unit = CodeUnit(units, pos, encoding);
-        if (unit == u'\n') {
-            FLineEnds.push_back(TLineEnd::Lf);
-        } else if (unit == u'\r') {
-            bool crLf = pos + 2 * width <= size && CodeUnit(units, pos + width, encoding) == u'\n';
-            FLineEnds.push_back(crLf ? TLineEnd::CrLf : TLineEnd::Cr);
-            if (crLf) pos += width;
-        }
+    for (std::size_t pos = breaks.Next(!GetWriteBOM() ? 0 : encoding == teUTF8 ? 3 : 2); pos < size;
+         pos = breaks.Next(pos)) {
+        bool cr = breaks.UnitAt(pos) == u'\r';
+        bool crLf = cr && pos + 2 * width <= size && breaks.UnitAt(pos + width) == u'\n';
+        FLineEnds.push_back(crLf ? TLineEnd::CrLf : cr ? TLineEnd::Cr : TLineEnd::Lf);
+        pos += crLf ? 2 * width : width;
     }
 }
 

@@ -285,6 +285,16 @@ String TLumoCustomData::GetSaveFieldText(const String& Value) {
 
 namespace {
 
+// The delimiter and the quote are nearly always one byte: then they are searched and compared as a
+// byte, without the general search's comparison call at every candidate.
+std::size_t FindText(std::string_view Text, std::string_view What, std::size_t From = 0) {
+    return What.size() == 1 ? Text.find(What.front(), From) : Text.find(What, From);
+}
+
+bool StartsWithText(std::string_view Text, std::string_view What) {
+    return What.size() == 1 ? !Text.empty() && Text.front() == What.front() : Text.starts_with(What);
+}
+
 bool EndsInOddQuoteRun(std::string_view Text, std::string_view Quote) {
     std::size_t run = 0;
     for (; Text.ends_with(Quote); Text.remove_suffix(Quote.size())) ++run;
@@ -316,11 +326,11 @@ String Dequoted(std::string_view Value, std::string_view Quote) {
 // it; StartsOpen: the line goes on with a value that an earlier line opened.
 bool EndsOpen(std::string_view Line, std::string_view Delimiter, std::string_view Quote, bool StartsOpen) {
     constexpr std::size_t none = std::string_view::npos;
-    if (Line.find(Quote) == none) return StartsOpen;  // no value opens or closes here
+    if (FindText(Line, Quote) == none) return StartsOpen;  // no value opens or closes here
     std::size_t text = StartsOpen ? 0 : none;  // where the open value's text after its opening quote begins
     for (std::size_t pos = 0;;) {
-        if (text == none && Line.compare(pos, Quote.size(), Quote) == 0) text = pos + Quote.size();
-        std::size_t end = std::min(Line.find(Delimiter, pos), Line.size());
+        if (text == none && StartsWithText(Line.substr(pos), Quote)) text = pos + Quote.size();
+        std::size_t end = std::min(FindText(Line, Delimiter, pos), Line.size());
         if (text != none && EndsInOddQuoteRun(Line.substr(text, end - text), Quote)) text = none;
         if (end == Line.size()) return text != none;
         pos = end + Delimiter.size();
@@ -338,11 +348,11 @@ String TLumoCustomData::GetLoadFieldText(String& Line) {
     std::string_view value;
     std::size_t rest = 0;  // where the line goes on after the value and its delimiter
     do {
-        std::size_t end = std::min(line.find(delimiter, rest), line.size());
+        std::size_t end = std::min(FindText(line, delimiter, rest), line.size());
         value = line.substr(0, end);
         rest = std::min(end + delimiter.size(), line.size());
-    } while (!value.empty() && value.starts_with(quote) && !IsClosed(value, quote) && rest < line.size());
-    String result = value.size() > quote.size() && value.starts_with(quote) ? Dequoted(value, quote) : String(value);
+    } while (!value.empty() && StartsWithText(value, quote) && !IsClosed(value, quote) && rest < line.size());
+    String result = value.size() > quote.size() && StartsWithText(value, quote) ? Dequoted(value, quote) : String(value);
     Line.erase(0, rest);
     return result;
 }

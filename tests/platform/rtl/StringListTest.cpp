@@ -280,6 +280,8 @@ TEST(StringList, TextSplitsAtLineBreaksAndLinesMayHoldThem) {
         {"a\r\r\nb", {"a", "", "b"}},
         {"\r\n", {""}},
         {"a\n\n", {"a", ""}},
+        {"a\rb\rc\r\nd\ne", {"a", "b", "c", "d", "e"}},  // breaks of one kind between those of the other
+        {"a\nb\nc\rd", {"a", "b", "c", "d"}},
     };
     for (const TCase& test : cases) {
         auto* list = New<TStringList>();

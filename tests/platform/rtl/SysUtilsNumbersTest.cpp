@@ -338,7 +338,8 @@ TEST(FloatText, GeneralFormatShortcutMatchesTheExponentFormatsDigits) {
 TEST(FloatText, PlainTextReadsAsTheGeneralPathReadsIt) {
     std::vector<String> texts = {"0", "-0", "+0.0", "5.", ".5", "-.5", "00012.50", "1.5.2", "-", "+", ".", "-+1",
                                  "0.1000000000000000055511151231257827", "9007199254740993", String(400, '9'),
-                                 "0." + String(400, '0') + "1"};
+                                 "0." + String(400, '0') + "1", "999999999999999", "999999999999999.9",
+                                 ".123456789012345", "0.123456789012345", "4.35", "-0.3", "1234.5678901234"};
     for (double v : FloatSpread()) texts.push_back(FloatToStr(v));
     for (const String& text : texts) {
         Extended plain = -99, general = -99;
