@@ -65,6 +65,19 @@ Int64 TStream::CopyFrom(TStream* Source, Int64 Count) {
     return Count;
 }
 
+String ReadStreamRest(TStream* Stream) {
+    constexpr std::size_t chunk = 0x10000;
+    String bytes;
+    bytes.reserve(static_cast<std::size_t>(std::max<Int64>(Stream->GetSize() - Stream->GetPosition(), 0)) + chunk);
+    for (Integer read = 1; read > 0;) {
+        std::size_t done = bytes.size();
+        bytes.resize(done + chunk);
+        read = Stream->Read(bytes.data() + done, static_cast<Integer>(chunk));
+        bytes.resize(done + static_cast<std::size_t>(std::max(read, 0)));
+    }
+    return bytes;
+}
+
 Int64 TStream::GetSize() {
     Int64 position = Seek(0, soCurrent);
     Int64 size = Seek(0, soEnd);

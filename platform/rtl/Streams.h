@@ -42,6 +42,11 @@ public:
     virtual void SetSize(Int64) {}
 };
 
+// An extension for the library's own readers: every byte from Stream's position to its end. The
+// size a stream tells is only a hint: the reads decide. Running out of memory is the standard
+// allocation failure.
+String ReadStreamRest(TStream* Stream);
+
 using THandle = int;  // a file descriptor
 
 // A stream over an open file handle that it does not own.

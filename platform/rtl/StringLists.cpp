@@ -139,20 +139,6 @@ bool EndsCharacters(const S& lineBreak) {
            std::all_of(lineBreak.begin(), lineBreak.end(), [](auto c) { return static_cast<TUnit>(c) < 0x80; });
 }
 
-// Everything from the stream's position to its end.
-String ReadRest(TStream* stream) {
-    constexpr std::size_t chunk = 0x10000;
-    String bytes;
-    bytes.reserve(static_cast<std::size_t>(std::max<Int64>(stream->GetSize() - stream->GetPosition(), 0)) + chunk);
-    for (;;) {
-        std::size_t done = bytes.size();
-        bytes.resize(done + chunk);
-        Integer n = stream->Read(bytes.data() + done, static_cast<Integer>(chunk));
-        bytes.resize(done + static_cast<std::size_t>(std::max(n, 0)));
-        if (n <= 0) return bytes;
-    }
-}
-
 // Spaces and control characters, which separate unquoted items unless the delimiter is strict.
 template <class TChar>
 bool IsBlank(TChar ch) {
@@ -504,7 +490,7 @@ void TStringsOf<Text>::SetText(const TText& Value) {
 
 template <class Text>
 void TStringsOf<Text>::LoadFromStream(TStream* Stream) {
-    String bytes = ReadRest(Stream);
+    String bytes = ReadStreamRest(Stream);
     TTextEncoding encoding = DetectEncoding(bytes);
     std::size_t preamble = PreambleOf(encoding).size();
     TText text = DecodeText<Text>(std::move(bytes), preamble, encoding);

@@ -316,21 +316,6 @@ Char CodeUnit(const Byte* Text, std::size_t Offset, TTextEncoding Encoding) {
     }
 }
 
-// The rest of Stream; running out of memory is the standard allocation failure, which reading a
-// file reports with the file's name. The size a stream tells is only a hint: the reads decide.
-String ReadRest(TStream* Stream) {
-    constexpr std::size_t chunk = 0x10000;
-    String bytes;
-    bytes.reserve(static_cast<std::size_t>(std::max<Int64>(Stream->GetSize() - Stream->GetPosition(), 0)) + chunk);
-    for (Integer read = 1; read > 0;) {
-        std::size_t done = bytes.size();
-        bytes.resize(done + chunk);
-        read = Stream->Read(bytes.data() + done, static_cast<Integer>(chunk));
-        bytes.resize(done + static_cast<std::size_t>(std::max(read, 0)));
-    }
-    return bytes;
-}
-
 // Where the CR and LF code units of a text lie, asked with rising positions; two-byte units are
 // read one by one.
 class TBreakFinder {
@@ -371,7 +356,7 @@ public:
 }  // namespace
 
 void TLumoDataPacket::LoadFromStream(TStream* Stream) {
-    String bytes = ReadRest(Stream);
+    String bytes = ReadStreamRest(Stream);
     {
         auto text = MakeOwned<TTextReadStream>();
         text->SetText(bytes);
