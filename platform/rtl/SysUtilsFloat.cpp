@@ -20,6 +20,9 @@ constexpr int MaxPrecision = 18;
 constexpr int DoubleDigits = 17;
 constexpr int CurrencyPrecision = 19;
 constexpr int Unlimited = 9999;
+// The powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // A decimal number 0.D1D2D3... x 10^Exponent. Digits has no trailing zeros; no digits is zero.
 struct TDecimal {
@@ -463,16 +466,14 @@ char* WriteFixed(char* out, bool negative, std::uint64_t digits, int decimals, s
 // of value * 10^d while that is below 2^51, so it can only be the nearest integer; m and 10^d are
 // exact doubles, so the division tests it exactly. Anything else: the standard conversion.
 std::to_chars_result ShortestFixed(char* first, char* last, double value) {
-    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
-                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
     constexpr double limit = 2251799813685248.0;  // 2^51
     constexpr std::ptrdiff_t longest = 48;  // room for the sign, the point and every digit written here
     const double magnitude = std::fabs(value);
     std::uint64_t scale = 1;
-    for (int decimals = 0; last - first >= longest && decimals < 18 && magnitude * powers[decimals] < limit;
+    for (int decimals = 0; last - first >= longest && decimals < 18 && magnitude * ExactPowersOfTen[decimals] < limit;
          ++decimals, scale *= 10) {
-        const double digits = std::nearbyint(magnitude * powers[decimals]);
-        if (digits > 0 && digits / powers[decimals] == magnitude)
+        const double digits = std::nearbyint(magnitude * ExactPowersOfTen[decimals]);
+        if (digits > 0 && digits / ExactPowersOfTen[decimals] == magnitude)
             return {WriteFixed(first, value < 0, static_cast<std::uint64_t>(digits), decimals, scale), std::errc()};
     }
     return std::to_chars(first, last, value, std::chars_format::fixed);
@@ -545,9 +546,6 @@ namespace {
 // of ten are both exact doubles, so that their one correctly rounded quotient is the nearest double
 // to the text, as the standard conversion finds it; longer texts take that conversion.
 bool TryPlainFloat(std::string_view text, const TFormatSettings& settings, Extended& value) {
-    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr std::size_t exactDigits = 15;
     if (settings.DecimalSeparator != u'.' || text.empty()) return false;
     const bool negative = text[0] == '-';
@@ -569,8 +567,8 @@ bool TryPlainFloat(std::string_view text, const TFormatSettings& settings, Exten
     if (digitCount == 0) return false;
     const std::size_t fraction = point == number.size() ? 0 : number.size() - point - 1;
     double magnitude;
-    if (digitCount <= exactDigits && fraction < std::size(powersOfTen)) {
-        magnitude = static_cast<double>(digits) / powersOfTen[fraction];
+    if (digitCount <= exactDigits && fraction < std::size(ExactPowersOfTen)) {
+        magnitude = static_cast<double>(digits) / ExactPowersOfTen[fraction];
     } else {
         const auto result = std::from_chars(number.data(), number.data() + number.size(), magnitude);
         if (result.ec != std::errc() || result.ptr != number.data() + number.size()) return false;
