@@ -152,13 +152,12 @@ public:
         }
     }
 
-    // The rows that the load finds in its view.
-    void Begin() { FHeld = FDataSet->GetRecordCount(); }
-
-    // Runs Load; when it fails, the dataset gets back the rows it held before.
+    // Runs Load; when it fails, the dataset gets back the rows it held before: those it finds in
+    // its view now, and the cleared ones.
     template <class F>
     void Guard(F&& Load) {
-        TOnFailure undo([&] { TakeBack(FHeld); });
+        const Integer held = FDataSet->GetRecordCount();
+        TOnFailure undo([&] { TakeBack(held); });
         Load();
     }
 
@@ -197,7 +196,6 @@ private:
     std::vector<TField*> FFields;
     std::vector<Variant> FValues;  // FFields.size() values per kept row
     std::size_t FKept = 0;
-    Integer FHeld = 0;
 };
 
 // ---- Columns ------------------------------------------------------------------------------------
@@ -481,7 +479,6 @@ void TLumoCustomData::LoadDataPacket(bool Append) {
         frame.SwitchView(this, false, true);
         frame.SwitchNullConvertOff();
         frame.SwapFormat(FDataPacket, nullptr);
-        before.Begin();
         before.Guard([&] {
             TFieldListHolder columns;
             GetLoadFieldList(columns);
@@ -527,7 +524,6 @@ void TLumoCustomData::AssignDataSet(TDataSet* DataSet, bool Append) {
     frame.Run([&] {
         frame.SwitchView(this, false, true);
         frame.SwitchNullConvertOff();
-        before.Begin();
         before.Guard([&] {
             TFieldListHolder targets, sources;
             GetAssignFieldList(DataSet, targets, sources);
