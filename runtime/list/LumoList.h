@@ -142,12 +142,8 @@ protected:
     void AddDataSet(TLumoCustomDataSet* DataSet);
     void RemoveDataSet(TLumoCustomDataSet* DataSet);
     // Refuses an instance that is not of DataClass, or not of the kind the provider serves, with
-    // "'%s' is not a valid class type - expected '%s'"; nothing changes then. Every read binds
-    // first, so binding the bound instance again is a comparison only.
-    void SetInstance(const TDataInstance& Value) {
-        if (Value != FInstance) BindInstance(Value);
-    }
-    void BindInstance(const TDataInstance& Value);
+    // "'%s' is not a valid class type - expected '%s'"; nothing changes then.
+    void SetInstance(const TDataInstance& Value);
 
     platform::TList* FDataSets = nullptr;
     TDataInstance FInstance;

@@ -88,7 +88,8 @@ void TLumoCustomDataProvider::RemoveDataSet(TLumoCustomDataSet* DataSet) {
     if (FDataSets != nullptr) FDataSets->Remove(DataSet);
 }
 
-void TLumoCustomDataProvider::BindInstance(const TDataInstance& Value) {
+void TLumoCustomDataProvider::SetInstance(const TDataInstance& Value) {
+    if (Value == FInstance) return;
     if (!Value.IsNil()) {
         TClass dataClass = GetDataClass();
         bool kindFits = (Value.GetArray() != nullptr) == TakesArrays();
