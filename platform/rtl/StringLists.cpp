@@ -519,10 +519,10 @@ void TStringsOf<Text>::SaveToStream(TStream* Stream) {
     }
     if (!EndsCharacters(FLineBreak)) return WriteEncoded(Stream, GetText(), FEncoding);
     constexpr std::size_t pieceSize = 0x10000;
-    TText piece;
+    TText piece, line;
     piece.reserve(pieceSize);
     for (Integer i = 0, count = GetCount(); i < count; ++i) {
-        piece += GetStrings(i);
+        piece += GetStringView(i, line);
         piece += FLineBreak;
         if (piece.size() >= pieceSize) {
             WriteEncoded(Stream, piece, FEncoding);
