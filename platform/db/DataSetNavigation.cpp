@@ -221,37 +221,38 @@ Integer TDataSet::MoveBy(Integer Distance) {
     FBOF = false;
     FEOF = false;
     Integer shifted = 0;
-    auto finish = [&] {
+    auto move = [&] {
+        for (; Distance > 0; --Distance, ++moved) {
+            if (FActiveRecord < FRecordCount - 1) {
+                ++FActiveRecord;
+                continue;
+            }
+            bool full = FRecordCount >= FBufferCount;
+            if (!GetNextRecord()) {
+                FEOF = true;
+                break;
+            }
+            if (full) --shifted;
+            FActiveRecord = FRecordCount - 1;
+        }
+        for (; Distance < 0; ++Distance, --moved) {
+            if (FActiveRecord > 0) {
+                --FActiveRecord;
+                continue;
+            }
+            bool full = FRecordCount >= FBufferCount;
+            if (!GetPriorRecord()) {
+                FBOF = true;
+                break;
+            }
+            if (full) ++shifted;
+            FActiveRecord = 0;
+        }
+    };
+    TryFinally(move, [&] {
         DataEvent(deDataSetScroll, shifted);
         DoAfterScroll();
-    };
-    TFinally restore([&] { finish(); });
-    for (; Distance > 0; --Distance, ++moved) {
-        if (FActiveRecord < FRecordCount - 1) {
-            ++FActiveRecord;
-            continue;
-        }
-        bool full = FRecordCount >= FBufferCount;
-        if (!GetNextRecord()) {
-            FEOF = true;
-            break;
-        }
-        if (full) --shifted;
-        FActiveRecord = FRecordCount - 1;
-    }
-    for (; Distance < 0; ++Distance, --moved) {
-        if (FActiveRecord > 0) {
-            --FActiveRecord;
-            continue;
-        }
-        bool full = FRecordCount >= FBufferCount;
-        if (!GetPriorRecord()) {
-            FBOF = true;
-            break;
-        }
-        if (full) ++shifted;
-        FActiveRecord = 0;
-    }
+    });
     return moved;
 }
 

@@ -190,6 +190,47 @@ TEST(ObjectModel, FinallyRestoresOnceAndKeepsTheFirstException) {
     EXPECT_EQ(restored, 4);
 }
 
+TEST(ObjectModel, TryFinallyRestoresOnceAndKeepsTheBodysException) {
+    int restored = 0;
+    TryFinally([] {}, [&] { ++restored; });
+    EXPECT_EQ(restored, 1);
+
+    // The restore's own exception goes on after a body that completed, and is dropped after one that
+    // raised; the restore runs once either way.
+    EXPECT_THROW(TryFinally([] {}, [] { throw EConvertError("restore"); }), EConvertError);
+    try {
+        TryFinally([] { throw EInvalidCast("first"); },
+                   [&] {
+                       ++restored;
+                       throw EConvertError("restore");
+                   });
+        ADD_FAILURE() << "the body's exception was lost";
+    } catch (const EInvalidCast& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    EXPECT_EQ(restored, 2);
+
+    // Inside a destructor that runs while another exception unwinds, a completed body still lets the
+    // restore's exception out.
+    struct TUnwindingScope {
+        bool& Raised;
+        ~TUnwindingScope() {
+            try {
+                TryFinally([] {}, [] { throw EConvertError("restore"); });
+            } catch (const EConvertError&) {
+                Raised = true;
+            }
+        }
+    };
+    bool raised = false;
+    try {
+        TUnwindingScope scope{raised};
+        throw EInvalidCast("first");
+    } catch (const EInvalidCast&) {
+    }
+    EXPECT_TRUE(raised);
+}
+
 TEST(ObjectModel, OnFailureUndoesOnlyWhenAnExceptionLeavesTheScope) {
     int undone = 0;
     {
