@@ -265,7 +265,11 @@ protected:
     void ActivateBuffers();
     void UpdateBufferCount();
     void SetBufferCount(Integer Value);
-    void SetCurrentRecord(Integer Index);
+    // Puts the cursor on the record of buffer Index; inline where it stands there already, as it
+    // does on every fetch of a scroll.
+    void SetCurrentRecord(Integer Index) {
+        if (FCurrentRecord != Index) MoveCursorTo(Index);
+    }
 
     // ---- Fields ----
     virtual void CreateFields();
@@ -354,12 +358,16 @@ private:
     void EndInsertAppend();
     void InsertOrAppendRecord(std::initializer_list<Variant> Values, bool DoAppend);
     void MoveBuffer(Integer CurIndex, Integer NewIndex);
+    void MoveCursorTo(Integer Index);
     void SetBufListSize(Integer Value);
     void FireEvent(const TDataSetNotifyEvent& Event);
     bool HasNestedDataSets() const;
     void NotifyNestedDataSets();
     void CheckNestedBrowseMode();
     void AfterFieldChange(TField* Field);
+    // The work of DataEvent for a notice that someone may hear; kept out of line, as DataEvent
+    // returns at once from the two notices of every scroll.
+    [[gnu::noinline]] void DispatchDataEvent(TDataEvent Event, NativeInt Info);
     void NotifyDataSources(TDataEvent Event, NativeInt Info);
     void AddDataSource(TDataSource* DataSource);
     void RemoveDataSource(TDataSource* DataSource);

@@ -78,8 +78,7 @@ void TDataSet::SetBufferCount(Integer Value) {
     shiftLinks(GetPriorRecords());
 }
 
-void TDataSet::SetCurrentRecord(Integer Index) {
-    if (FCurrentRecord == Index) return;
+void TDataSet::MoveCursorTo(Integer Index) {
     TRecordBuffer buffer = FBuffers[Index];
     switch (GetBookmarkFlag(buffer)) {
         case bfCurrent:

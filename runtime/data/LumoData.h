@@ -691,10 +691,17 @@ protected:
         return RecBuf != nullptr;
     }
     bool GetStateRecordBuffer(platform::TRecordBuffer& RecBuf);
+    // Filtered, with an OnFilterRecord handler.
+    bool HasUserFilter() const { return GetFiltered() && OnFilterRecord.Assigned(); }
+    // One fetch with the filter steps, until a row passes them all.
+    [[gnu::noinline]] platform::TGetResult FilteredGetRecord(platform::TRecordBuffer Buffer, platform::TGetMode GetMode,
+                                                             bool DoCheck);
     // One fetch without the filter steps.
     platform::TGetResult InternalGetRecord(platform::TRecordBuffer Buffer, platform::TGetMode GetMode, bool DoCheck);
     // Records the fingerprint of the fields; true when it changed.
     bool FieldListChanged();
+    // What the engine does on a parent's scroll and on a change of the field layout.
+    [[gnu::noinline]] void FollowDataEvent(platform::TDataEvent Event);
     void InitFieldDefsFromDataSetField();
     void InitFieldDefsFromFields();
     void SetupIndexFields();
@@ -761,7 +768,11 @@ private:
     void FillSlots(platform::TRecordBuffer Buffer, const platform::Variant& Value);
     // The buffer becomes row Number of the view, with no value fetched yet: what every fetch does.
     void StampRecord(platform::TRecordBuffer Buffer, platform::Integer Number);
-    bool IsParentOrMasterWithoutRow();
+    // Inline for a dataset without parent and master, as every fetch asks.
+    bool IsParentOrMasterWithoutRow() {
+        return (FParentDataSet != nullptr || FMasterDataLink->GetActive()) && LinkedRowMissing();
+    }
+    bool LinkedRowMissing();
     bool ReadField(platform::TField* Field, void* Buffer, platform::TValueBuffer* Bytes, bool NativeFormat);
     // False for null; else writes Value into the field buffer when there is one.
     bool ReadValue(platform::TField* Field, const platform::Variant& Value, void* Buffer,
