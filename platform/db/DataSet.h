@@ -265,11 +265,7 @@ protected:
     void ActivateBuffers();
     void UpdateBufferCount();
     void SetBufferCount(Integer Value);
-    // Puts the cursor on the record of buffer Index; inline where it stands there already, as it
-    // does on every fetch of a scroll.
-    void SetCurrentRecord(Integer Index) {
-        if (FCurrentRecord != Index) MoveCursorTo(Index);
-    }
+    void SetCurrentRecord(Integer Index);
 
     // ---- Fields ----
     virtual void CreateFields();
@@ -358,7 +354,6 @@ private:
     void EndInsertAppend();
     void InsertOrAppendRecord(std::initializer_list<Variant> Values, bool DoAppend);
     void MoveBuffer(Integer CurIndex, Integer NewIndex);
-    void MoveCursorTo(Integer Index);
     void SetBufListSize(Integer Value);
     void FireEvent(const TDataSetNotifyEvent& Event);
     bool HasNestedDataSets() const;

@@ -78,7 +78,8 @@ void TDataSet::SetBufferCount(Integer Value) {
     shiftLinks(GetPriorRecords());
 }
 
-void TDataSet::MoveCursorTo(Integer Index) {
+void TDataSet::SetCurrentRecord(Integer Index) {
+    if (FCurrentRecord == Index) return;
     TRecordBuffer buffer = FBuffers[Index];
     switch (GetBookmarkFlag(buffer)) {
         case bfCurrent:
@@ -99,7 +100,7 @@ void TDataSet::CursorPosChanged() { FCurrentRecord = -1; }
 bool TDataSet::GetNextRecord() {
     TGetMode mode = gmNext;
     if (FRecordCount > 0) {
-        SetCurrentRecord(FRecordCount - 1);
+        if (FCurrentRecord != FRecordCount - 1) SetCurrentRecord(FRecordCount - 1);
         // A new record that was already stored takes its place again instead of being skipped.
         if (FState == dsInsert && FCurrentRecord == FActiveRecord && GetBookmarkFlag(ActiveBuffer()) == bfCurrent)
             mode = gmCurrent;
