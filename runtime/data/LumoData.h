@@ -702,8 +702,9 @@ protected:
     platform::TGetResult InternalGetRecord(platform::TRecordBuffer Buffer, platform::TGetMode GetMode, bool DoCheck);
     // Records the fingerprint of the fields; true when it changed.
     bool FieldListChanged();
-    // What the engine does on a parent's scroll and on a change of the field layout.
-    [[gnu::noinline]] void FollowDataEvent(platform::TDataEvent Event);
+    // What the engine does on a parent's scroll and on a change of the field layout, before the
+    // framework hears the notice.
+    [[gnu::noinline]] void FollowDataEvent(platform::TDataEvent Event, platform::NativeInt Info);
     void InitFieldDefsFromDataSetField();
     void InitFieldDefsFromFields();
     void SetupIndexFields();

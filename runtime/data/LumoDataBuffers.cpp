@@ -271,13 +271,15 @@ bool TLumoCustomData::FieldListChanged() {
 // Only two notices concern the engine itself; the others, two of them on every scroll, go on to the
 // framework at once.
 void TLumoCustomData::DataEvent(TDataEvent Event, NativeInt Info) {
-    if (Event == deParentScroll || Event == deLayoutChange) FollowDataEvent(Event);
-    inherited::DataEvent(Event, Info);
+    if (Event == deParentScroll || Event == deLayoutChange)
+        FollowDataEvent(Event, Info);
+    else
+        inherited::DataEvent(Event, Info);
 }
 
 // Fields that moved while open would read the cached values of others: every buffer is fetched
 // anew once the field list is rebuilt.
-void TLumoCustomData::FollowDataEvent(TDataEvent Event) {
+void TLumoCustomData::FollowDataEvent(TDataEvent Event, NativeInt Info) {
     if (Event == deParentScroll) {
         if (GetActive()) RefreshDataSetField();
     } else if (GetActive() && FieldListChanged()) {
@@ -286,6 +288,7 @@ void TLumoCustomData::FollowDataEvent(TDataEvent Event) {
         GetFieldList()->SetUpdated(false);
         Resync({});
     }
+    inherited::DataEvent(Event, Info);
 }
 
 // ---- TLumoFieldList ------------------------------------------------------------------------------
