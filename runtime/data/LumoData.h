@@ -705,6 +705,10 @@ protected:
     // in the temporary buffer; nothing raised during the scan reaches the caller.
     bool LocateRecord(const platform::String& KeyFields, const platform::Variant& KeyValues,
                       platform::TLocateOptions Options);
+    // A search that a handler starts while this dataset fetches or calculates a row (inside another
+    // search, a filter or a calculated field) runs in a temporary buffer of its own; when it ends,
+    // the running search, the row under test and the source row number are back as they were.
+    class TNestedSearch;
     // Exact equality of two values, or of two arrays element by element.
     static bool SameVarValues(const platform::Variant& Value1, const platform::Variant& Value2);
     // A row's key values against search keys under the locate options, which act on texts only;
