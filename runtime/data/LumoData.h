@@ -206,8 +206,9 @@ public:
     // The break after line Index as the text that was read had it; the list's LineBreak once the
     // lines changed since.
     platform::String LineBreakAfter(platform::Integer Index) const;
-    // The string list's exchange of lines; the breaks read after them go with them.
-    void ExchangeLines(TLumoDataPacket* Other);
+    // The string list's exchange of lines; the breaks read after them go with them, also when a
+    // change handler raises.
+    void ExchangeLines(platform::TStringListOf<platform::TStrings>* Other) override;
 
     bool GetHeaderRow() const { return FHeaderRow; }
     void SetHeaderRow(bool Value) { FHeaderRow = Value; }
@@ -231,6 +232,7 @@ private:
 
 protected:
     void Changed() override;
+    void LinesExchanged(platform::TStringListOf<platform::TStrings>* Other) override;
 
 private:
 
@@ -249,6 +251,7 @@ private:
     enum class TLineEnd : std::uint8_t { CrLf, Cr, Lf };
     std::vector<TLineEnd> FLineEnds;  // of the text read, by line; empty once the lines change
     bool FReadingText = false;
+    bool FKeepLineEnds = false;  // the next change notice is an exchange's own, which keeps them
 };
 
 // Publishes the properties of the data format and the data packet.

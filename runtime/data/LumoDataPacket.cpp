@@ -2,6 +2,7 @@
 // and ZIP archive entries, and the dataset's factories and properties for them.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "lumo/platform/db/DBConsts.h"
 #include "lumo/platform/rtl/Filer.h"
@@ -391,16 +392,25 @@ String TLumoDataPacket::LineBreakAfter(Integer Index) const {
     }
 }
 
-void TLumoDataPacket::ExchangeLines(TLumoDataPacket* Other) {
-    // Changed forgets both packets' breaks: they are moved aside first and handed over after the lines.
-    std::vector<TLineEnd> ends = std::move(FLineEnds), otherEnds = std::move(Other->FLineEnds);
+// The other list's notice comes first; when its handler raises, this packet's own notice never
+// comes, and no later change may keep the breaks.
+void TLumoDataPacket::ExchangeLines(TStringListOf<TStrings>* Other) {
+    TFinally noticed([this]() noexcept { FKeepLineEnds = false; });
     inherited::ExchangeLines(Other);
-    FLineEnds = std::move(otherEnds);
-    Other->FLineEnds = std::move(ends);
 }
 
+// The breaks change hands with the lines; a list that is no packet has none to give or take.
+void TLumoDataPacket::LinesExchanged(TStringListOf<TStrings>* Other) {
+    if (!Is<TLumoDataPacket>(Other)) return;
+    auto* other = static_cast<TLumoDataPacket*>(Other);
+    std::swap(FLineEnds, other->FLineEnds);
+    FKeepLineEnds = other->FKeepLineEnds = true;
+}
+
+// Any change forgets the breaks but the exchange's own notice; a change that a handler of that
+// notice makes forgets them too.
 void TLumoDataPacket::Changed() {
-    if (!FReadingText) FLineEnds.clear();
+    if (!std::exchange(FKeepLineEnds, false) && !FReadingText) FLineEnds.clear();
     inherited::Changed();
 }
 

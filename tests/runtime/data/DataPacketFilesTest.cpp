@@ -316,20 +316,52 @@ TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAndThePacketAsTheyWere
     FData->SetFileName("");
 }
 
-TEST_F(DataPacketFiles, APacketWhoseChangeHandlerRaisesKeepsItsLines) {
+// The lines a load sets aside go there and back by exchange, whose change notices a handler may
+// raise from before or after the lines change hands.
+TEST_F(DataPacketFiles, APacketWhoseChangeHandlerRaisesKeepsItsLinesAndTheirBreaks) {
     struct TRaising {
         void Changed(TObject*) { throw EConvertError("handler"); }
     } raising;
     TwoRowsWithoutFile();
     FData->Open();
     TLumoDataPacket* packet = FData->GetDataPacket();
-    packet->SetText("ID,Name\r\n9,Zoe\r\n");
-    packet->SetOnChange(TNotifyEvent::Bind<&TRaising::Changed>(&raising));
+    WriteFileText(PathOf("kept.txt"), "ID,Name\n9,\"Zo\re\"\n");
+    packet->LoadFromFile(PathOf("kept.txt"));
     WriteFileText(PathOf("other.txt"), TwoRows);
-    EXPECT_THROW(FData->LoadFromFile(PathOf("other.txt"), false), EConvertError);
-    packet->SetOnChange(TNotifyEvent());
-    EXPECT_EQ(packet->GetText(), "ID,Name\r\n9,Zoe\r\n");
-    EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
+    for (bool changing : {true, false}) {
+        SCOPED_TRACE(changing ? "OnChanging" : "OnChange");
+        TNotifyEvent handler = TNotifyEvent::Bind<&TRaising::Changed>(&raising);
+        changing ? packet->SetOnChanging(handler) : packet->SetOnChange(handler);
+        EXPECT_THROW(FData->LoadFromFile(PathOf("other.txt"), false), EConvertError);
+        packet->SetOnChanging(TNotifyEvent());
+        packet->SetOnChange(TNotifyEvent());
+        EXPECT_EQ(packet->GetText(), "ID,Name\r\n9,\"Zo\r\ne\"\r\n");
+        EXPECT_EQ(packet->LineBreakAfter(0), "\n");
+        EXPECT_EQ(packet->LineBreakAfter(1), "\r");
+        EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
+    }
+}
+
+// Breaks go with the lines they ended; lines that a change handler changes during the exchange
+// have none recorded any more.
+TEST_F(DataPacketFiles, ExchangedLinesTakeTheirBreaksUnlessAHandlerChangesThem) {
+    auto read = MakeOwned<TLumoDataPacket>();
+    auto other = MakeOwned<TLumoDataPacket>();
+    WriteFileText(PathOf("read.txt"), "a\rb\n");
+    read->LoadFromFile(PathOf("read.txt"));
+    other->Add("c");
+    read->ExchangeLines(other.get());
+    EXPECT_EQ(other->LineBreakAfter(0), "\r");
+    EXPECT_EQ(other->LineBreakAfter(1), "\n");
+    EXPECT_EQ(read->LineBreakAfter(0), "\r\n");
+    auto addLine = [&](TObject*) {
+        read->SetOnChange(TNotifyEvent());
+        read->Add("d");
+    };
+    read->SetOnChange(HandlerOf(addLine));
+    other->ExchangeLines(read.get());
+    EXPECT_EQ(read->GetText(), "a\r\nb\r\nd\r\n");
+    EXPECT_EQ(read->LineBreakAfter(0), "\r\n");
 }
 
 TEST_F(DataPacketFiles, AFailedSaveAtCloseLeavesNoPacketForTheNextOpen) {
