@@ -10,15 +10,16 @@ namespace lumo {
 namespace {
 
 // The lines and every setting of one packet into another (the string list's assignment leaves out
-// the header flag, the separators and the formats).
+// the header flag, the separators and the formats, which go first: a change handler that raises
+// stops only the assignment).
 void CopyPacket(TLumoDataPacket* From, TLumoDataPacket* To) {
-    To->Assign(From);
     To->SetHeaderRow(From->GetHeaderRow());
     To->SetDecimalSeparator(From->GetDecimalSeparator());
     To->SetDateSeparator(From->GetDateSeparator());
     To->SetTimeSeparator(From->GetTimeSeparator());
     To->SetDateFormat(From->GetDateFormat());
     To->SetTimeFormat(From->GetTimeFormat());
+    To->Assign(From);
 }
 
 // The lines and settings of a packet that a load replaces, set aside without copying the lines, so
@@ -36,10 +37,14 @@ public:
         FSettings = std::move(settings);
     }
 
-    // Puts back what was set aside, also when setting aside stopped half-way.
+    // Puts back what was set aside, also when setting aside stopped half-way. The lines come back
+    // also when a change handler raises while the settings go back; once set aside completely,
+    // the exchange also drops the lines read.
     void PutBack() {
-        if (FSettings) CopyPacket(FSettings.get(), FPacket);  // also drops the lines read
-        if (FLines && FLines->GetCount() > 0) FPacket->ExchangeLines(FLines.get());
+        TFinally lines([&] {
+            if (FSettings || (FLines && FLines->GetCount() > 0)) FPacket->ExchangeLines(FLines.get());
+        });
+        if (FSettings) CopyPacket(FSettings.get(), FPacket);
     }
 
 private:

@@ -181,12 +181,21 @@ void TLumoDataPacket::Destroy() {
     inherited::Destroy();
 }
 
+// One update with the string list's own, so that a change handler that raises leaves nothing
+// assigned (OnChanging) or everything (OnChange), the delimiter and quote character with the lines.
 void TLumoDataPacket::Assign(TPersistent* Source) {
+    auto* lines = dynamic_cast<TStrings*>(Source);
+    if (lines == nullptr || lines == this) {
+        inherited::Assign(Source);
+        return;
+    }
+    BeginUpdate();
+    TFinally update([this] { EndUpdate(); });
     inherited::Assign(Source);
     if (auto* packet = dynamic_cast<TLumoDataPacket*>(Source)) {
         SetDelimiter(packet->FDelimiter);
         SetQuoteChar(packet->FQuoteChar);
-    } else if (auto* lines = dynamic_cast<TStrings*>(Source)) {
+    } else {
         SetDelimiter(static_cast<Byte>(lines->GetDelimiter()));
         SetQuoteChar(static_cast<Byte>(lines->GetQuoteChar()));
     }

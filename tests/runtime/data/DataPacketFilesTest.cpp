@@ -317,27 +317,41 @@ TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAndThePacketAsTheyWere
 }
 
 // The lines a load sets aside go there and back by exchange, whose change notices a handler may
-// raise from before or after the lines change hands.
+// raise from before or after the lines change hands; or it raises at every change once the lines
+// are set aside, also while the settings go back.
 TEST_F(DataPacketFiles, APacketWhoseChangeHandlerRaisesKeepsItsLinesAndTheirBreaks) {
     struct TRaising {
-        void Changed(TObject*) { throw EConvertError("handler"); }
+        Integer Passes = 0;
+        void Changed(TObject*) {
+            if (Passes-- <= 0) throw EConvertError("handler");
+        }
     } raising;
     TwoRowsWithoutFile();
     FData->Open();
     TLumoDataPacket* packet = FData->GetDataPacket();
-    WriteFileText(PathOf("kept.txt"), "ID,Name\n9,\"Zo\re\"\n");
+    WriteFileText(PathOf("kept.txt"), "ID;Name\n9;\"Zo\re\"\n");
     packet->LoadFromFile(PathOf("kept.txt"));
+    packet->SetDelimiter(u';');
+    packet->SetHeaderRow(false);
     WriteFileText(PathOf("other.txt"), TwoRows);
-    for (bool changing : {true, false}) {
-        SCOPED_TRACE(changing ? "OnChanging" : "OnChange");
+    struct TCase {
+        const char* Name;
+        bool Changing;
+        Integer Passes;
+    } cases[] = {{"OnChanging", true, 0}, {"OnChange", false, 0}, {"OnChange after the first", false, 1}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        raising.Passes = c.Passes;
         TNotifyEvent handler = TNotifyEvent::Bind<&TRaising::Changed>(&raising);
-        changing ? packet->SetOnChanging(handler) : packet->SetOnChange(handler);
+        c.Changing ? packet->SetOnChanging(handler) : packet->SetOnChange(handler);
         EXPECT_THROW(FData->LoadFromFile(PathOf("other.txt"), false), EConvertError);
         packet->SetOnChanging(TNotifyEvent());
         packet->SetOnChange(TNotifyEvent());
-        EXPECT_EQ(packet->GetText(), "ID,Name\r\n9,\"Zo\r\ne\"\r\n");
+        EXPECT_EQ(packet->GetText(), "ID;Name\r\n9;\"Zo\r\ne\"\r\n");
         EXPECT_EQ(packet->LineBreakAfter(0), "\n");
         EXPECT_EQ(packet->LineBreakAfter(1), "\r");
+        EXPECT_EQ(packet->GetDelimiter(), u';');
+        EXPECT_FALSE(packet->GetHeaderRow());
         EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
     }
 }
