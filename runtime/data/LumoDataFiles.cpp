@@ -10,16 +10,15 @@ namespace lumo {
 namespace {
 
 // The lines and every setting of one packet into another (the string list's assignment leaves out
-// the header flag, the separators and the formats, which go first: a change handler that raises
-// stops only the assignment).
+// the header flag, the separators and the formats).
 void CopyPacket(TLumoDataPacket* From, TLumoDataPacket* To) {
+    To->Assign(From);
     To->SetHeaderRow(From->GetHeaderRow());
     To->SetDecimalSeparator(From->GetDecimalSeparator());
     To->SetDateSeparator(From->GetDateSeparator());
     To->SetTimeSeparator(From->GetTimeSeparator());
     To->SetDateFormat(From->GetDateFormat());
     To->SetTimeFormat(From->GetTimeFormat());
-    To->Assign(From);
 }
 
 // The lines and settings of a packet that a load replaces, set aside without copying the lines, so
@@ -31,24 +30,52 @@ public:
         FPacket = Packet;
         FLines = MakeOwned<TLumoDataPacket>();
         FLines->SetOwnsObjects(Packet->GetOwnsObjects());  // freed with the lines, as Clear frees them
+        FLines->SetOnChange(TNotifyEvent::Bind<&TPacketBefore::LinesMoved>(this));
         Packet->ExchangeLines(FLines.get());
         auto settings = MakeOwned<TLumoDataPacket>();
         CopyPacket(Packet, settings.get());
         FSettings = std::move(settings);
     }
 
-    // Puts back what was set aside, also when setting aside stopped half-way. The lines come back
-    // also when a change handler raises while the settings go back; once set aside completely,
-    // the exchange also drops the lines read.
+    // Puts back what was set aside, also when setting aside stopped half-way. A change handler of
+    // the packet that raises while it goes back stops nothing: what it refused is done again
+    // without the packet's handlers, so that no line or setting is lost.
     void PutBack() {
         TFinally lines([&] {
-            if (FSettings || (FLines && FLines->GetCount() > 0)) FPacket->ExchangeLines(FLines.get());
+            if (FSettings || (FLines && FLines->GetCount() > 0)) TakeBackLines();
         });
-        if (FSettings) CopyPacket(FSettings.get(), FPacket);
+        if (!FSettings) return;
+        TOnFailure refused([&] { Unheard([&] { CopyPacket(FSettings.get(), FPacket); }); });
+        CopyPacket(FSettings.get(), FPacket);  // also drops the lines read
     }
 
 private:
+    // Each change of the lines set aside is an exchange of the packet's: one away, one back.
+    void LinesMoved(TObject*) { ++FMoves; }
+
+    void TakeBackLines() {
+        const Integer moves = FMoves;
+        TFinally refused([&] {
+            if (FMoves == moves) Unheard([&] { FPacket->ExchangeLines(FLines.get()); });
+        });
+        FPacket->ExchangeLines(FLines.get());
+    }
+
+    template <class F>
+    void Unheard(F&& Change) {
+        TNotifyEvent changing = FPacket->GetOnChanging();
+        TNotifyEvent change = FPacket->GetOnChange();
+        FPacket->SetOnChanging(TNotifyEvent());
+        FPacket->SetOnChange(TNotifyEvent());
+        TFinally heard([&] {
+            FPacket->SetOnChanging(changing);
+            FPacket->SetOnChange(change);
+        });
+        Change();
+    }
+
     TLumoDataPacket* FPacket = nullptr;
+    Integer FMoves = 0;
     TOwned<TLumoDataPacket> FLines;
     TOwned<TLumoDataPacket> FSettings;  // only once they are complete
 };

@@ -338,7 +338,10 @@ TEST_F(DataPacketFiles, APacketWhoseChangeHandlerRaisesKeepsItsLinesAndTheirBrea
         const char* Name;
         bool Changing;
         Integer Passes;
-    } cases[] = {{"OnChanging", true, 0}, {"OnChange", false, 0}, {"OnChange after the first", false, 1}};
+    } cases[] = {{"OnChanging", true, 0},
+                 {"OnChange", false, 0},
+                 {"OnChanging after the first", true, 1},
+                 {"OnChange after the first", false, 1}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         raising.Passes = c.Passes;
@@ -376,6 +379,27 @@ TEST_F(DataPacketFiles, ExchangedLinesTakeTheirBreaksUnlessAHandlerChangesThem) 
     other->ExchangeLines(read.get());
     EXPECT_EQ(read->GetText(), "a\r\nb\r\nd\r\n");
     EXPECT_EQ(read->LineBreakAfter(0), "\r\n");
+}
+
+// The assignment tells of its change once, at the end: a handler that raises then leaves the
+// lines with the delimiter and quote character they were written with.
+TEST_F(DataPacketFiles, AnAssignmentWhoseChangeHandlerRaisesKeepsTheDelimiterWithTheLines) {
+    auto from = MakeOwned<TLumoDataPacket>();
+    from->SetDelimiter(u'\u00A7');
+    from->SetQuoteChar(u'\'');
+    from->Add("1\u00A7'a\u00A7b'");
+    auto to = MakeOwned<TLumoDataPacket>();
+    Integer notices = 0;
+    auto raising = [&](TObject*) {
+        ++notices;
+        throw EConvertError("handler");
+    };
+    to->SetOnChange(HandlerOf(raising));
+    EXPECT_THROW(to->Assign(from.get()), EConvertError);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(to->GetText(), from->GetText());
+    EXPECT_EQ(to->GetDelimiter(), u'\u00A7');
+    EXPECT_EQ(to->GetQuoteChar(), u'\'');
 }
 
 TEST_F(DataPacketFiles, AFailedSaveAtCloseLeavesNoPacketForTheNextOpen) {
