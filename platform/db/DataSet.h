@@ -193,6 +193,12 @@ public:
     virtual void SetFieldData(TField* Field, const TValueBuffer& Buffer, bool NativeFormat);
     virtual void SetFieldData(TField* Field, const void* Buffer);
     virtual void SetFieldData(TField* Field, const void* Buffer, bool NativeFormat);
+    // Extension for datasets that hold their values as variants: the variant that GetFieldData
+    // would write Field's buffer from (Null for no value), so that a field of a plain type converts
+    // it without a buffer. It stays valid until the dataset's next read or fetch. Null (the
+    // default) when the dataset answers through GetFieldData only; a descendant that overrides
+    // GetFieldData of such a dataset overrides this too.
+    virtual const Variant* GetHeldValue(TField*) { return nullptr; }
     // Converts between a field's native buffer layout and its non-native one: dates and times as
     // TDateTime, BCD as Currency, byte fields as a variant byte array (except that the byte-array
     // form takes the bytes themselves on the way to the native layout). Other types are copied.

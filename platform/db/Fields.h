@@ -215,6 +215,13 @@ protected:
     // Reads a fixed-width value into Value; false when the field is null.
     template <class T>
     bool ReadFixed(T& Value, bool NativeFormat = true);
+    // The variant the dataset holds for the value (TDataSet::GetHeldValue), null when the field
+    // reads its buffer instead: the dataset offers none, or OnValidate is looking at a new value.
+    const Variant* HeldValue();
+    // ReadFixed, or the held variant through Convert, which gives the value that the dataset would
+    // have put into the buffer.
+    template <class T, class F>
+    bool ReadFixedOrHeld(T& Value, F Convert, bool NativeFormat = true);
     template <class T>
     void WriteFixed(const T& Value, bool NativeFormat = true);
     // Reads and writes a value kept as a variant in the field buffer.
@@ -1073,6 +1080,15 @@ bool TField::ReadFixed(T& Value, bool NativeFormat) {
     TValueBufferLease buffer = LeaseIOBuffer(sizeof(T));
     if (!GetData(buffer.Get(), NativeFormat)) return false;
     Value = TDBBitConverter::UnsafeInTo<T>(buffer.Get());
+    return true;
+}
+
+template <class T, class F>
+bool TField::ReadFixedOrHeld(T& Value, F Convert, bool NativeFormat) {
+    const Variant* held = HeldValue();
+    if (held == nullptr) return ReadFixed(Value, NativeFormat);
+    if (VarIsNull(*held)) return false;
+    Value = Convert(*held);
     return true;
 }
 

@@ -23,7 +23,7 @@ void TTimeField::Create(TComponent* AOwner) {
 
 // The field reads the non-native form, the date-time number; the dataset converts it from the
 // day count, the milliseconds or the time stamp it holds natively.
-bool TDateTimeField::GetValue(TDateTime& Value) { return ReadFixed(Value, false); }
+bool TDateTimeField::GetValue(TDateTime& Value) { return ReadFixedOrHeld(Value, VarDoubleOf, false); }
 
 TDateTime TDateTimeField::GetAsDateTime() {
     TDateTime value = 0;

@@ -116,41 +116,28 @@ Integer TIntegerField::GetDataSize() const {
 
 namespace {
 
-// Reads a value of the buffer type T and widens it.
+// A held value as a buffer of type T receives it.
 template <class T>
-bool ReadWidened(bool Present, const T& Narrow, Int64& Value) {
-    if (Present) Value = Narrow;
-    return Present;
+T HeldInteger(const Variant& Value) {
+    return static_cast<T>(VarIntegerOf(Value));
 }
 
 }  // namespace
 
+// Reads the buffer type of the data type and widens it.
 bool TIntegerField::GetValue(Int64& Value) {
+    auto read = [&]<class T>(T Narrow) {
+        if (!ReadFixedOrHeld(Narrow, HeldInteger<T>)) return false;
+        Value = Narrow;
+        return true;
+    };
     switch (GetDataType()) {
-        case ftSmallint: {
-            SmallInt v = 0;
-            return ReadWidened(ReadFixed(v), v, Value);
-        }
-        case ftWord: {
-            Word v = 0;
-            return ReadWidened(ReadFixed(v), v, Value);
-        }
-        case ftShortint: {
-            ShortInt v = 0;
-            return ReadWidened(ReadFixed(v), v, Value);
-        }
-        case ftByte: {
-            Byte v = 0;
-            return ReadWidened(ReadFixed(v), v, Value);
-        }
-        case ftLongWord: {
-            LongWord v = 0;
-            return ReadWidened(ReadFixed(v), v, Value);
-        }
-        default: {
-            Integer v = 0;
-            return ReadWidened(ReadFixed(v), v, Value);
-        }
+        case ftSmallint: return read(SmallInt{0});
+        case ftWord: return read(Word{0});
+        case ftShortint: return read(ShortInt{0});
+        case ftByte: return read(Byte{0});
+        case ftLongWord: return read(LongWord{0});
+        default: return read(Integer{0});
     }
 }
 
@@ -313,9 +300,10 @@ void TExtendedField::Create(TComponent* AOwner) {
 }
 
 bool TFloatField::GetValue(Double& Value) {
-    if (GetDataType() != TFieldType::ftSingle) return ReadFixed(Value);
+    if (GetDataType() != TFieldType::ftSingle) return ReadFixedOrHeld(Value, VarDoubleOf);
     Single single = 0;
-    if (!ReadFixed(single)) return false;
+    if (!ReadFixedOrHeld(single, [](const Variant& Held) { return static_cast<Single>(Held.AsDouble()); }))
+        return false;
     Value = single;
     return true;
 }

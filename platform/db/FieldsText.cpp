@@ -23,7 +23,26 @@ void TStringField::SetFixedChar(bool Value) { SetFieldType(Value ? ftFixedChar :
 
 // The buffer holds at most Size bytes and the terminating zero. Ascii tells whether every byte
 // before the zero is below 0x80.
+namespace {
+
+// A held value's ANSI text as a buffer of Size bytes and a terminating zero keeps it.
+std::string_view BufferedText(std::string_view Bytes, std::size_t Size) {
+    Bytes = Bytes.substr(0, Size);
+    return Bytes.substr(0, Bytes.find('\0'));
+}
+
+}  // namespace
+
 bool TStringField::ReadText(std::string& Bytes, bool& Ascii) {
+    bool ansiLayout = GetDataType() != ftWideString && GetDataType() != ftFixedWideChar;
+    if (const Variant* held = ansiLayout ? HeldValue() : nullptr) {
+        if (VarIsNull(*held)) return false;
+        AnsiString converted;
+        std::string_view text = BufferedText(VarAnsiBytes(*held, converted), static_cast<std::size_t>(GetSize()));
+        Ascii = IsAscii(text);
+        Bytes.assign(text);
+        return true;
+    }
     TValueBufferLease lease = LeaseIOBuffer(static_cast<std::size_t>(GetSize()) + 1);
     TValueBuffer& buffer = lease.Get();
     if (!GetData(buffer)) return false;

@@ -472,6 +472,13 @@ AnsiString Variant::AsAnsiString() const {
     return UTF8ToAnsi(AsString());
 }
 
+std::string_view VarAnsiBytes(const Variant& Value, AnsiString& Converted) {
+    if (const AnsiString* ansi = Value.StringValue<AnsiString>()) return ansi->Bytes();
+    if (const String* text = Value.StringValue<String>(); text != nullptr && IsAnsiAsIs(*text)) return *text;
+    Converted = Value.AsAnsiString();
+    return Converted.Bytes();
+}
+
 WideString Variant::AsWideString() const {
     if (FVType == varOleStr) return A::Shared<WideString>(*this);
     if (FVType == varString) return AnsiToWide(A::Shared<AnsiString>(*this));

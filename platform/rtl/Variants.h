@@ -248,6 +248,20 @@ inline bool VarIsClear(const Variant& v) {
     return v.VType() == varEmpty || ((v.VType() == varUnknown || v.VType() == varDispatch) && VarIsClearInterface(v));
 }
 inline bool VarIsNull(const Variant& v) { return v.VType() == varNull; }
+
+// AsInteger and AsDouble with a number of exactly that type taken inline: field reads, where most
+// values arrive as that type.
+inline Integer VarIntegerOf(const Variant& Value) {
+    Integer number = 0;
+    return Value.TryInteger(number) ? number : Value.AsInteger();
+}
+inline Double VarDoubleOf(const Variant& Value) {
+    Double number = 0;
+    return Value.TryDouble(number) ? number : Value.AsDouble();
+}
+// The bytes of AsAnsiString, in place where the variant holds them already (an AnsiString, or a
+// String that reads the same in the ANSI code page); else converted into Converted.
+std::string_view VarAnsiBytes(const Variant& Value, AnsiString& Converted);
 inline bool VarIsEmpty(const Variant& v) { return v.VType() == varEmpty; }
 inline bool VarIsArray(const Variant& v) { return (v.VType() & varArray) != 0; }
 bool VarIsStr(const Variant& v);

@@ -550,6 +550,8 @@ public:
     void SetFieldData(platform::TField* Field, const platform::TValueBuffer& Buffer, bool NativeFormat) override;
     void SetFieldData(platform::TField* Field, const void* Buffer) override;
     void SetFieldData(platform::TField* Field, const void* Buffer, bool NativeFormat) override;
+    // The slot's value, fetched on first read; what every GetFieldData writes its buffer from.
+    const platform::Variant* GetHeldValue(platform::TField* Field) override;
     // A TLumoBlobStream over the field, which must be a TBlobField; the caller owns it.
     platform::TStream* CreateBlobStream(platform::TField* Field, platform::TBlobStreamMode Mode) override;
 
@@ -769,10 +771,8 @@ private:
     // The buffer becomes row Number of the view, with no value fetched yet: what every fetch does.
     void StampRecord(platform::TRecordBuffer Buffer, platform::Integer Number);
     bool IsParentOrMasterWithoutRow();
+    // False for null; else writes the held value into the field buffer when there is one.
     bool ReadField(platform::TField* Field, void* Buffer, platform::TValueBuffer* Bytes, bool NativeFormat);
-    // False for null; else writes Value into the field buffer when there is one.
-    bool ReadValue(platform::TField* Field, const platform::Variant& Value, void* Buffer,
-                   platform::TValueBuffer* Bytes, bool NativeFormat);
     // Fetches the value of Field for the row in Buffer into Value, which arrives Null. False when the
     // buffer no longer holds that row: a handler may move the cursor, and so fill the buffer with
     // another row or free it, and the value then belongs in no buffer. Inline, as every first read
@@ -871,6 +871,8 @@ private:
     // Counts the fillings and frees of record buffers, so that a fetch can tell whether its buffer
     // changed rows while the source answered.
     std::uint32_t FBufferFills = 0;
+    // A fetched value that no buffer kept (FetchField), held until the next such fetch.
+    platform::Variant FUnkeptValue;
 };
 
 // The published dataset: an application answers its record events in handlers.

@@ -125,15 +125,9 @@ void PutText(void* Dest, std::basic_string_view<C> Text, std::size_t Limit) {
     Put(static_cast<C*>(Dest) + count, C{0});
 }
 
-// A string variant's text goes into an ANSI buffer from where the variant keeps it when it needs no
-// conversion; other values through their ANSI text.
 void PutAnsiText(void* Dest, const Variant& Value, std::size_t Limit) {
-    if (const AnsiString* ansi = Value.StringValue<AnsiString>())
-        PutText<char>(Dest, ansi->Bytes(), Limit);
-    else if (const String* text = Value.StringValue<String>(); text != nullptr && IsAnsiAsIs(*text))
-        PutText<char>(Dest, *text, Limit);
-    else
-        PutText<char>(Dest, Value.AsAnsiString().Bytes(), Limit);
+    AnsiString converted;
+    PutText<char>(Dest, VarAnsiBytes(Value, converted), Limit);
 }
 
 void PutWideText(void* Dest, const Variant& Value, std::size_t Limit) {
@@ -169,18 +163,6 @@ TValueBuffer ByteArrayElements(const Variant& Value) {
         VarArrayUnlock(Value);
     }
     return bytes;
-}
-
-// A value that already holds the layout's own type is taken without a conversion call: most
-// handlers answer that type.
-Integer IntegerOf(const Variant& Value) {
-    Integer number = 0;
-    return Value.TryInteger(number) ? number : Value.AsInteger();
-}
-
-Double DoubleOf(const Variant& Value) {
-    Double number = 0;
-    return Value.TryDouble(number) ? number : Value.AsDouble();
 }
 
 // A byte-array field buffer grown to the layout when the caller's is smaller.
@@ -227,14 +209,14 @@ void WriteFieldBuffer(TDataSet* DataSet, TField* Field, const Variant& Value, vo
         case TBufferLayout::UInt8: Put(dest, static_cast<Byte>(Value.AsInteger())); break;
         case TBufferLayout::Int16: Put(dest, static_cast<SmallInt>(Value.AsInteger())); break;
         case TBufferLayout::UInt16: Put(dest, static_cast<Word>(Value.AsInteger())); break;
-        case TBufferLayout::Int32: Put(dest, IntegerOf(Value)); break;
+        case TBufferLayout::Int32: Put(dest, VarIntegerOf(Value)); break;
         case TBufferLayout::UInt32: Put(dest, static_cast<LongWord>(Value.AsInteger())); break;
         case TBufferLayout::Int64: Put(dest, Value.AsInt64()); break;
         case TBufferLayout::Boolean: Put(dest, static_cast<SmallInt>(Value.AsBoolean() ? -1 : 0)); break;
-        case TBufferLayout::Float: Put(dest, DoubleOf(Value)); break;
+        case TBufferLayout::Float: Put(dest, VarDoubleOf(Value)); break;
         case TBufferLayout::Single: Put(dest, static_cast<Single>(Value.AsDouble())); break;
         case TBufferLayout::BCD: PutConverted(DataSet, Field, Value.AsCurrency(), dest, Bytes, NativeFormat); break;
-        case TBufferLayout::DateTime: PutConverted(DataSet, Field, DoubleOf(Value), dest, Bytes, NativeFormat); break;
+        case TBufferLayout::DateTime: PutConverted(DataSet, Field, VarDoubleOf(Value), dest, Bytes, NativeFormat); break;
         case TBufferLayout::Bytes:
             if (!NativeFormat)
                 *static_cast<Variant*>(dest) = Value;
@@ -355,23 +337,27 @@ void TLumoCustomData::SetFieldData(TField* Field, const void* Buffer, bool Nativ
 
 // ---- Reading -------------------------------------------------------------------------------------
 
-// Bytes is the byte-array form's buffer (Buffer is its data), null for the pointer form. Calculated
-// and lookup fields live in the slot only and are never fetched.
-bool TLumoCustomData::ReadField(TField* Field, void* Buffer, TValueBuffer* Bytes, bool NativeFormat) {
+// Calculated and lookup fields live in the slot only and are never fetched. No record reads as
+// null.
+const Variant* TLumoCustomData::GetHeldValue(TField* Field) {
     TRecordBuffer recBuf;
-    if (!GetRecordBuffer(recBuf)) return false;
+    if (!GetRecordBuffer(recBuf)) {
+        static const Variant none = Null();
+        return &none;
+    }
     Variant& slot = FieldSlot(recBuf, Field);
-    if (!VarIsClear(slot) || Field->GetFieldNo() <= 0) return ReadValue(Field, slot, Buffer, Bytes, NativeFormat);
+    if (!VarIsClear(slot) || Field->GetFieldNo() <= 0) return &slot;
     Variant fetched = Null();
-    bool kept = FetchField(recBuf, Field, fetched);
-    if (kept) slot = std::move(fetched);
-    return ReadValue(Field, kept ? slot : fetched, Buffer, Bytes, NativeFormat);
+    Variant& home = FetchField(recBuf, Field, fetched) ? slot : FUnkeptValue;
+    home = std::move(fetched);
+    return &home;
 }
 
-bool TLumoCustomData::ReadValue(TField* Field, const Variant& Value, void* Buffer, TValueBuffer* Bytes,
-                                bool NativeFormat) {
-    if (VarIsNull(Value)) return false;
-    if (Buffer != nullptr) WriteFieldBuffer(this, Field, Value, Buffer, Bytes, NativeFormat);
+// Bytes is the byte-array form's buffer (Buffer is its data), null for the pointer form.
+bool TLumoCustomData::ReadField(TField* Field, void* Buffer, TValueBuffer* Bytes, bool NativeFormat) {
+    const Variant& value = *TLumoCustomData::GetHeldValue(Field);
+    if (VarIsNull(value)) return false;
+    if (Buffer != nullptr) WriteFieldBuffer(this, Field, value, Buffer, Bytes, NativeFormat);
     return true;
 }
 

@@ -13,9 +13,10 @@ namespace {
 // One field "F" over one source row.
 class TOneField {
 public:
-    TOneField(TFieldType Type, Integer Size, const Variant& Value) : FSource({"F"}) {
+    TOneField(TFieldType Type, Integer Size, const Variant& Value, TLumoData* Data = New<TLumoData>(nullptr))
+        : FSource({"F"}) {
         FSource.AddRow({Value});
-        FData = New<TLumoData>(nullptr);
+        FData = Data;
         FData->SetName("Data1");
         FData->GetFieldDefs()->Add("F", Type, Size);
         FSource.Attach(FData);
@@ -149,6 +150,75 @@ INSTANTIATE_TEST_SUITE_P(
         TLayoutCase{"FMTBcd", ftFMTBcd, 8, VarFMTBcdCreate("12.5"), BytesOf(StrToBcd("12.5")), VarFMTBcd(),
                     VarFMTBcdCreate("12.5")}),
     [](const ::testing::TestParamInfo<TLayoutCase>& Info) { return String(Info.param.Name); });
+
+// Answers its fields through the field buffer only, as a dataset that holds no variants does.
+class TBufferedData : public TLumoData {
+public:
+    const Variant* GetHeldValue(TField*) override { return nullptr; }
+};
+
+// What a getter gives, or the class of what it raised.
+template <class F>
+String Outcome(F Read) {
+    try {
+        Variant value = Read();
+        return VarTypeAsText(VarType(value)) + ":" + VarToStr(value);
+    } catch (const Exception& e) {
+        return "raised " + String(e.ClassName());
+    }
+}
+
+// Fields of plain types convert the variant the dataset holds themselves; they must read what
+// their buffer would have held, in every ANSI code page.
+TEST(LumoDataFieldData, FieldsReadTheHeldValueAsTheirBufferHoldsIt) {
+    struct Case {
+        TFieldType Type;
+        Integer Size;
+        Variant Source;
+    };
+    const Case cases[] = {
+        {ftString, 5, "abcdefg"},
+        {ftString, 8, String("ab\0cd", 5)},
+        {ftString, 3, "h\xC3\xA9llo"},  // the size cuts the text inside its second character
+        {ftString, 10, "h\xC3\xA9llo"},
+        {ftString, 10, WideString(u"\u00e9t\u00e9")},
+        {ftString, 10, AnsiString("plain")},
+        {ftString, 10, 12.5},
+        {ftFixedChar, 4, "abcdef"},
+        {ftString, 10, Null()},
+        {ftSmallint, 0, 70000},
+        {ftWord, 0, -1},
+        {ftInteger, 0, "42"},
+        {ftInteger, 0, 2.5},
+        {ftInteger, 0, "abc"},
+        {ftInteger, 0, Null()},
+        {ftLongWord, 0, -1},
+        {ftShortint, 0, 200},
+        {ftByte, 0, 300},
+        {ftAutoInc, 0, Variant(Int64{7})},
+        {ftInteger, 0, Variant(Int64{1} << 40)},
+        {ftFloat, 0, "1.25"},
+        {ftCurrency, 0, Currency::FromScaled(25000)},
+        {TFieldType::ftSingle, 0, 0.1},
+        {ftFloat, 0, Null()},
+        {ftDate, 0, VarFromDateTime(45000.75)},
+        {ftTime, 0, 0.5},
+        {ftDateTime, 0, "x"},
+    };
+    TFinally restore([] { SetAnsiCodePage("UTF-8"); });
+    for (const char* codePage : {"UTF-8", "windows-1252"}) {
+        SetAnsiCodePage(codePage);
+        for (const Case& c : cases) {
+            TOneField held(c.Type, c.Size, c.Source);
+            TOneField buffered(c.Type, c.Size, c.Source, New<TBufferedData>(nullptr));
+            SCOPED_TRACE(std::string(codePage) + " " + FieldTypeName(c.Type) + " " + VarToStr(c.Source));
+            EXPECT_EQ(Outcome([&] { return held.Field()->GetAsVariant(); }),
+                      Outcome([&] { return buffered.Field()->GetAsVariant(); }));
+            EXPECT_EQ(Outcome([&] { return Variant(held.Field()->GetAsString()); }),
+                      Outcome([&] { return Variant(buffered.Field()->GetAsString()); }));
+        }
+    }
+}
 
 TEST(LumoDataFieldData, FieldsReadTheirTypedValues) {
     TOneField flag(ftBoolean, 0, true);
