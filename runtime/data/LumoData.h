@@ -203,8 +203,8 @@ public:
     // a quoted value split over lines is joined again with its own break.
     using inherited::LoadFromStream;
     void LoadFromStream(platform::TStream* Stream) override;
-    // The break after line Index as the text that was read had it; the list's LineBreak once the
-    // lines changed since.
+    // The break after line Index as the text that was read had it (an assignment from another
+    // packet brings that packet's); the list's LineBreak once the lines changed since.
     platform::String LineBreakAfter(platform::Integer Index) const;
     // The string list's exchange of lines; the breaks read after them go with them, also when a
     // change handler raises.

@@ -21,6 +21,27 @@ void CopyPacket(TLumoDataPacket* From, TLumoDataPacket* To) {
     To->SetTimeFormat(From->GetTimeFormat());
 }
 
+// Runs Change on Packet with its change handlers off: what a failed step puts back is never
+// refused by a handler.
+template <class F>
+void Unheard(TLumoDataPacket* Packet, F&& Change) {
+    TNotifyEvent changing = Packet->GetOnChanging();
+    TNotifyEvent change = Packet->GetOnChange();
+    Packet->SetOnChanging(TNotifyEvent());
+    Packet->SetOnChange(TNotifyEvent());
+    TFinally heard([&] {
+        Packet->SetOnChanging(changing);
+        Packet->SetOnChange(change);
+    });
+    Change();
+}
+
+// CopyPacket for putting a packet back: a change handler of To that raises stops nothing.
+void RestorePacket(TLumoDataPacket* From, TLumoDataPacket* To) {
+    TOnFailure refused([&] { Unheard(To, [&] { CopyPacket(From, To); }); });
+    CopyPacket(From, To);
+}
+
 // The lines and settings of a packet that a load replaces, set aside without copying the lines, so
 // that a failed load puts them back.
 class TPacketBefore {
@@ -44,9 +65,7 @@ public:
         TFinally lines([&] {
             if (FSettings || (FLines && FLines->GetCount() > 0)) TakeBackLines();
         });
-        if (!FSettings) return;
-        TOnFailure refused([&] { Unheard([&] { CopyPacket(FSettings.get(), FPacket); }); });
-        CopyPacket(FSettings.get(), FPacket);  // also drops the lines read
+        if (FSettings) RestorePacket(FSettings.get(), FPacket);  // also drops the lines read
     }
 
 private:
@@ -56,22 +75,9 @@ private:
     void TakeBackLines() {
         const Integer moves = FMoves;
         TFinally refused([&] {
-            if (FMoves == moves) Unheard([&] { FPacket->ExchangeLines(FLines.get()); });
+            if (FMoves == moves) Unheard(FPacket, [&] { FPacket->ExchangeLines(FLines.get()); });
         });
         FPacket->ExchangeLines(FLines.get());
-    }
-
-    template <class F>
-    void Unheard(F&& Change) {
-        TNotifyEvent changing = FPacket->GetOnChanging();
-        TNotifyEvent change = FPacket->GetOnChange();
-        FPacket->SetOnChanging(TNotifyEvent());
-        FPacket->SetOnChange(TNotifyEvent());
-        TFinally heard([&] {
-            FPacket->SetOnChanging(changing);
-            FPacket->SetOnChange(change);
-        });
-        Change();
     }
 
     TLumoDataPacket* FPacket = nullptr;
@@ -182,7 +188,7 @@ void TLumoCustomData::SaveToFile(const String& FileName, bool Sorted) {
         // A save that fails leaves the packet as it was, so that no later open loads its rows.
         auto before = MakeOwned<TLumoDataPacket>();
         CopyPacket(FDataPacket, before.get());
-        TOnFailure restore([&] { CopyPacket(before.get(), FDataPacket); });
+        TOnFailure restore([&] { RestorePacket(before.get(), FDataPacket); });
         SaveDataPacket(Sorted);
         if (toArchive)
             FDataPacket->SaveToZipFile(FZipFileName, entryName, FZipRetention);

@@ -182,19 +182,23 @@ void TLumoDataPacket::Destroy() {
 }
 
 // One update with the string list's own, so that a change handler that raises leaves nothing
-// assigned (OnChanging) or everything (OnChange), the delimiter and quote character with the lines.
+// assigned (OnChanging) or everything (OnChange): from another packet the delimiter, the quote
+// character and the breaks recorded for the lines come with them.
 void TLumoDataPacket::Assign(TPersistent* Source) {
     auto* lines = dynamic_cast<TStrings*>(Source);
     if (lines == nullptr || lines == this) {
         inherited::Assign(Source);
         return;
     }
+    TFinally noticed([this]() noexcept { FKeepLineEnds = false; });  // no notice in an outer update
     BeginUpdate();
     TFinally update([this] { EndUpdate(); });
     inherited::Assign(Source);
     if (auto* packet = dynamic_cast<TLumoDataPacket*>(Source)) {
         SetDelimiter(packet->FDelimiter);
         SetQuoteChar(packet->FQuoteChar);
+        FLineEnds = packet->FLineEnds;
+        FKeepLineEnds = true;
     } else {
         SetDelimiter(static_cast<Byte>(lines->GetDelimiter()));
         SetQuoteChar(static_cast<Byte>(lines->GetQuoteChar()));

@@ -251,6 +251,39 @@ TEST_F(DataPacketFiles, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(ReadFileText(FFile), "ID,Name\r\n1,Anne\r\n");
 }
 
+// The packet text held in memory comes back after a failed save with the breaks it was read with,
+// also when a change handler refuses its return.
+TEST_F(DataPacketFiles, AFailedSaveLeavesThePacketTextWithItsBreaks) {
+    struct TRefuse {
+        Integer Passes = 0;
+        void GetText(TField*, String&, bool) { throw EConvertError("cannot show"); }
+        void Changing(TObject*) {
+            if (Passes-- <= 0) throw EConvertError("handler");
+        }
+    } refuse;
+    TwoRowsWithoutFile();
+    FData->Open();
+    TLumoDataPacket* packet = FData->GetDataPacket();
+    WriteFileText(PathOf("kept.txt"), "ID,Name\n9,\"Zo\re\"\n");
+    packet->LoadFromFile(PathOf("kept.txt"));
+    for (bool refusedChange : {false, true}) {
+        SCOPED_TRACE(refusedChange ? "a change handler refuses" : "a value cannot be shown");
+        TField* name = FData->FieldByName("Name");
+        if (refusedChange) {
+            refuse.Passes = 1;
+            packet->SetOnChanging(TNotifyEvent::Bind<&TRefuse::Changing>(&refuse));
+        } else {
+            name->OnGetText = TFieldGetTextEvent::Bind<&TRefuse::GetText>(&refuse);
+        }
+        EXPECT_THROW(FData->SaveToFile(PathOf("saved.txt"), false), EConvertError);
+        name->OnGetText = nullptr;
+        packet->SetOnChanging(TNotifyEvent());
+        EXPECT_EQ(packet->GetText(), "ID,Name\r\n9,\"Zo\r\ne\"\r\n");
+        EXPECT_EQ(packet->LineBreakAfter(0), "\n");
+        EXPECT_EQ(packet->LineBreakAfter(1), "\r");
+    }
+}
+
 TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAndThePacketAsTheyWere) {
     THookScope hook;
     TwoRowsWithoutFile();
