@@ -251,7 +251,7 @@ private:
     enum class TLineEnd : std::uint8_t { CrLf, Cr, Lf };
     std::vector<TLineEnd> FLineEnds;  // of the text read, by line; empty once the lines change
     bool FReadingText = false;
-    bool FKeepLineEnds = false;  // the next change notice is an exchange's own, which keeps them
+    bool FKeepLineEnds = false;  // the next change notice is an exchange's or assignment's own
 };
 
 // Publishes the properties of the data format and the data packet.

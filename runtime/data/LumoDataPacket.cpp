@@ -190,7 +190,7 @@ void TLumoDataPacket::Assign(TPersistent* Source) {
         inherited::Assign(Source);
         return;
     }
-    TFinally noticed([this]() noexcept { FKeepLineEnds = false; });  // no notice in an outer update
+    TFinally noticed([this]() noexcept { FKeepLineEnds = false; });  // an outer update tells no notice
     BeginUpdate();
     TFinally update([this] { EndUpdate(); });
     inherited::Assign(Source);
@@ -420,8 +420,8 @@ void TLumoDataPacket::LinesExchanged(TStringListOf<TStrings>* Other) {
     FKeepLineEnds = other->FKeepLineEnds = true;
 }
 
-// Any change forgets the breaks but the exchange's own notice; a change that a handler of that
-// notice makes forgets them too.
+// Any change forgets the breaks but the own notice of an exchange or an assignment, which brought
+// them; a change that a handler of that notice makes forgets them too.
 void TLumoDataPacket::Changed() {
     if (!std::exchange(FKeepLineEnds, false) && !FReadingText) FLineEnds.clear();
     inherited::Changed();

@@ -176,32 +176,27 @@ TEST_F(LumoDataLocateTest, ALocateByOneKeyFieldFindsWhatTheFilterLoopFinds) {
 // keys from the row it was testing and finds what it finds alone.
 TEST_F(LumoDataLocateTest, ASearchStartedByAHandlerLeavesTheRunningSearchItsKeysAndRow) {
     enum TWhere { kValue, kFilter, kCalc };
-    struct TOuter {
+    const char* whereNames[] = {"a value handler", "the filter", "a calculated field"};
+    struct TSearch {
         const char* Name;
         bool Moves;  // a Locate, which ends on the row it finds
         std::function<Variant(TLumoData*)> Run;
         Variant Result;
     };
-    const TOuter outers[] = {
+    const TSearch outers[] = {
         {"locate by Id", true, [](TLumoData* Data) { return Variant(Data->Locate("Id", 3, kNone)); }, true},
         {"locate by Name;City", true,
          [](TLumoData* Data) { return Variant(Data->Locate("Name;City", VarArrayOf({"two", "PAU"}), kCase)); }, true},
         {"lookup", false, [](TLumoData* Data) { return Data->Lookup("Id", 3, "City"); }, "Pau"},
     };
-    struct TInner {
-        const char* Name;
-        bool Moves;
-        std::function<Variant(TLumoData*)> Run;
-        Variant Result;
-    };
-    const TInner inners[] = {
+    const TSearch inners[] = {
         {"locate", true, [](TLumoData* Data) { return Variant(Data->Locate("Name", "ONE", kCase)); }, true},
         {"lookup", false, [](TLumoData* Data) { return Data->Lookup("Id", 4, "City"); }, "Pamplona"},
     };
     for (TWhere where : {kValue, kFilter, kCalc}) {
-        for (const TOuter& outer : outers) {
-            for (const TInner& inner : inners) {
-                SCOPED_TRACE(String(outer.Name) + " / " + inner.Name + " from handler " + std::to_string(where));
+        for (const TSearch& outer : outers) {
+            for (const TSearch& inner : inners) {
+                SCOPED_TRACE(String(outer.Name) + " / " + inner.Name + " from " + whereNames[where]);
                 FreeAndNil(FData);
                 FData = New<TLumoData>(nullptr);
                 FData->AddDataField("Id", ftInteger, 0);
