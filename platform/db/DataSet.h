@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "lumo/platform/db/DBConsts.h"
@@ -261,6 +262,12 @@ protected:
     Integer GetActiveRecord() const { return FActiveRecord; }
     Integer GetCurrentRecord() const { return FCurrentRecord; }
     TRecordBuffer GetBuffer(Integer Index) const { return FBuffers[Index]; }
+    // Puts Buffer in the temporary buffer's place and answers the one that held it; nothing when the
+    // ring has no buffers.
+    TRecordBuffer ExchangeTempBuffer(TRecordBuffer Buffer) {
+        return FBuffers.empty() ? Buffer : std::exchange(FBuffers[FRecordCount], Buffer);
+    }
+    void SetCalcBuffer(TRecordBuffer Buffer) { FCalcBuffer = Buffer; }
     Integer GetBookmarkSize() const { return FBookmarkSize; }
     void SetBookmarkSize(Integer Value) { FBookmarkSize = Value; }
     virtual bool GetNextRecord();

@@ -775,6 +775,7 @@ void TStringListOf<Base>::ExchangeLines(TStringListOf* Other) {
     Changing();
     Other->Changing();
     FList.swap(Other->FList);
+    LinesExchanged(Other);
     if (FSorted) SortItems();
     if (Other->FSorted) Other->SortItems();
     Other->Changed();

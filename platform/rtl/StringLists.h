@@ -239,7 +239,7 @@ public:
     // An extension for handing lines over without copying them: exchanges the lines and their
     // objects with Other's, as one change of each list (none when both are empty). Each list keeps
     // its settings and its OwnsObjects; a sorted one sorts the lines it receives.
-    void ExchangeLines(TStringListOf* Other);
+    virtual void ExchangeLines(TStringListOf* Other);
 
     bool GetSorted() const { return FSorted; }
     void SetSorted(bool Value);
@@ -260,6 +260,9 @@ public:
 protected:
     virtual void Changed();
     virtual void Changing();
+    // ExchangeLines tells it as soon as the lines have changed hands with Other's, before either list
+    // sorts them or tells of the change: a descendant that keeps more by line hands that over here.
+    virtual void LinesExchanged(TStringListOf*) {}
     void SetUpdateState(bool Updating) override;
     int CompareStrings(const TText& S1, const TText& S2) const override;
 

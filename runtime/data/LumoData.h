@@ -203,11 +203,12 @@ public:
     // a quoted value split over lines is joined again with its own break.
     using inherited::LoadFromStream;
     void LoadFromStream(platform::TStream* Stream) override;
-    // The break after line Index as the text that was read had it; the list's LineBreak once the
-    // lines changed since.
+    // The break after line Index as the text that was read had it (an assignment from another
+    // packet brings that packet's); the list's LineBreak once the lines changed since.
     platform::String LineBreakAfter(platform::Integer Index) const;
-    // The string list's exchange of lines; the breaks read after them go with them.
-    void ExchangeLines(TLumoDataPacket* Other);
+    // The string list's exchange of lines; the breaks read after them go with them, also when a
+    // change handler raises.
+    void ExchangeLines(platform::TStringListOf<platform::TStrings>* Other) override;
 
     bool GetHeaderRow() const { return FHeaderRow; }
     void SetHeaderRow(bool Value) { FHeaderRow = Value; }
@@ -231,6 +232,7 @@ private:
 
 protected:
     void Changed() override;
+    void LinesExchanged(platform::TStringListOf<platform::TStrings>* Other) override;
 
 private:
 
@@ -249,6 +251,7 @@ private:
     enum class TLineEnd : std::uint8_t { CrLf, Cr, Lf };
     std::vector<TLineEnd> FLineEnds;  // of the text read, by line; empty once the lines change
     bool FReadingText = false;
+    bool FKeepLineEnds = false;  // the next change notice is an exchange's or assignment's own
 };
 
 // Publishes the properties of the data format and the data packet.
@@ -715,6 +718,10 @@ protected:
     // in the temporary buffer; nothing raised during the scan reaches the caller.
     bool LocateRecord(const platform::String& KeyFields, const platform::Variant& KeyValues,
                       platform::TLocateOptions Options);
+    // A search that a handler starts while this dataset fetches or calculates a row (inside another
+    // search, a filter or a calculated field) runs in a temporary buffer of its own; when it ends,
+    // the running search, the row under test and the source row number are back as they were.
+    class TNestedSearch;
     // Exact equality of two values, or of two arrays element by element.
     static bool SameVarValues(const platform::Variant& Value1, const platform::Variant& Value2);
     // A row's key values against search keys under the locate options, which act on texts only;

@@ -21,6 +21,27 @@ void CopyPacket(TLumoDataPacket* From, TLumoDataPacket* To) {
     To->SetTimeFormat(From->GetTimeFormat());
 }
 
+// Runs Change on Packet with its change handlers off: what a failed step puts back is never
+// refused by a handler.
+template <class F>
+void Unheard(TLumoDataPacket* Packet, F&& Change) {
+    TNotifyEvent changing = Packet->GetOnChanging();
+    TNotifyEvent change = Packet->GetOnChange();
+    Packet->SetOnChanging(TNotifyEvent());
+    Packet->SetOnChange(TNotifyEvent());
+    TFinally heard([&] {
+        Packet->SetOnChanging(changing);
+        Packet->SetOnChange(change);
+    });
+    Change();
+}
+
+// CopyPacket for putting a packet back: a change handler of To that raises stops nothing.
+void RestorePacket(TLumoDataPacket* From, TLumoDataPacket* To) {
+    TOnFailure refused([&] { Unheard(To, [&] { CopyPacket(From, To); }); });
+    CopyPacket(From, To);
+}
+
 // The lines and settings of a packet that a load replaces, set aside without copying the lines, so
 // that a failed load puts them back.
 class TPacketBefore {
@@ -30,20 +51,37 @@ public:
         FPacket = Packet;
         FLines = MakeOwned<TLumoDataPacket>();
         FLines->SetOwnsObjects(Packet->GetOwnsObjects());  // freed with the lines, as Clear frees them
+        FLines->SetOnChange(TNotifyEvent::Bind<&TPacketBefore::LinesMoved>(this));
         Packet->ExchangeLines(FLines.get());
         auto settings = MakeOwned<TLumoDataPacket>();
         CopyPacket(Packet, settings.get());
         FSettings = std::move(settings);
     }
 
-    // Puts back what was set aside, also when setting aside stopped half-way.
+    // Puts back what was set aside, also when setting aside stopped half-way. A change handler of
+    // the packet that raises while it goes back stops nothing: what it refused is done again
+    // without the packet's handlers, so that no line or setting is lost.
     void PutBack() {
-        if (FSettings) CopyPacket(FSettings.get(), FPacket);  // also drops the lines read
-        if (FLines && FLines->GetCount() > 0) FPacket->ExchangeLines(FLines.get());
+        TFinally lines([&] {
+            if (FSettings || (FLines && FLines->GetCount() > 0)) TakeBackLines();
+        });
+        if (FSettings) RestorePacket(FSettings.get(), FPacket);  // also drops the lines read
     }
 
 private:
+    // Each change of the lines set aside is an exchange of the packet's: one away, one back.
+    void LinesMoved(TObject*) { ++FMoves; }
+
+    void TakeBackLines() {
+        const Integer moves = FMoves;
+        TFinally refused([&] {
+            if (FMoves == moves) Unheard(FPacket, [&] { FPacket->ExchangeLines(FLines.get()); });
+        });
+        FPacket->ExchangeLines(FLines.get());
+    }
+
     TLumoDataPacket* FPacket = nullptr;
+    Integer FMoves = 0;
     TOwned<TLumoDataPacket> FLines;
     TOwned<TLumoDataPacket> FSettings;  // only once they are complete
 };
@@ -150,7 +188,7 @@ void TLumoCustomData::SaveToFile(const String& FileName, bool Sorted) {
         // A save that fails leaves the packet as it was, so that no later open loads its rows.
         auto before = MakeOwned<TLumoDataPacket>();
         CopyPacket(FDataPacket, before.get());
-        TOnFailure restore([&] { CopyPacket(before.get(), FDataPacket); });
+        TOnFailure restore([&] { RestorePacket(before.get(), FDataPacket); });
         SaveDataPacket(Sorted);
         if (toArchive)
             FDataPacket->SaveToZipFile(FZipFileName, entryName, FZipRetention);

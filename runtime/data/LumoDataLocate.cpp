@@ -1,6 +1,7 @@
 // Row tests and searches: the Filtered switch, the find operations, and Locate and Lookup, which run
 // the ordinary record fetch with the locate filter step switched on.
 #include <typeinfo>
+#include <utility>
 
 #include "lumo/runtime/data/LumoData.h"
 
@@ -108,6 +109,59 @@ bool TLumoCustomData::FindRecord(bool Restart, bool GoForward) {
 
 // ---- Locate and lookup ---------------------------------------------------------------------------
 
+class TLumoCustomData::TNestedSearch {
+public:
+    explicit TNestedSearch(TLumoCustomData* DataSet) {
+        TDataSetState state = DataSet->GetState();
+        if (state != dsFilter && state != dsCalcFields && state != dsInternalCalc) return;
+        FBuffer = DataSet->AllocRecordBuffer();
+        FDataSet = DataSet;
+        FRecordNumber = DataSet->FRecordNumber;
+        FFilterBuffer = DataSet->FFilterBuffer;
+        FCalcBuffer = DataSet->GetCalcBuffer();
+        Exchange();
+    }
+    TNestedSearch(const TNestedSearch&) = delete;
+    TNestedSearch& operator=(const TNestedSearch&) = delete;
+    // The nested search may have moved the cursor: the next navigation finds it again.
+    ~TNestedSearch() {
+        if (FDataSet == nullptr) return;
+        Exchange();
+        FDataSet->FreeRecordBuffer(FBuffer);
+        FDataSet->CursorPosChanged();
+    }
+
+private:
+    // Trades the dataset's search state and its temporary buffer with the ones kept here: once to
+    // set the running search aside, once to put it back.
+    void Exchange() {
+        using std::swap;
+        swap(FDataSet->FLocateOptions, FOptions);
+        swap(FDataSet->FLocateFilter, FFilter);
+        swap(FDataSet->FLocateFields, FFields);
+        swap(FDataSet->FLocateKeyFields, FKeyFields);
+        swap(FDataSet->FLocateValues, FValues);
+        swap(FDataSet->FRecordNumber, FRecordNumber);
+        swap(FDataSet->FFilterBuffer, FFilterBuffer);
+        TRecordBuffer calcBuffer = FDataSet->GetCalcBuffer();
+        FDataSet->SetCalcBuffer(FCalcBuffer);
+        FCalcBuffer = calcBuffer;
+        // A search may move the ring, but the temporary buffer is always the one after its records.
+        FBuffer = FDataSet->ExchangeTempBuffer(FBuffer);
+    }
+
+    TLumoCustomData* FDataSet = nullptr;
+    TLocateOptions FOptions;
+    bool FFilter = false;
+    String FFields;
+    TLumoKeyFields FKeyFields;
+    Variant FValues;
+    Integer FRecordNumber = 0;
+    TRecordBuffer FFilterBuffer = nullptr;
+    TRecordBuffer FCalcBuffer = nullptr;
+    TRecordBuffer FBuffer = nullptr;
+};
+
 void TLumoCustomData::LocateFilter(bool& Accept) {
     bool resolved = !FLocateKeyFields.Fields.empty();
     Variant values = resolved ? KeyFieldValues(FLocateKeyFields) : GetFieldValue(FLocateFields);
@@ -186,6 +240,7 @@ bool TLumoCustomData::ScanKeyValues() {
 }
 
 bool TLumoCustomData::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+    TNestedSearch nested(this);
     DoBeforeScroll();
     bool found = LocateRecord(KeyFields, KeyValues, Options);
     if (found) {
@@ -197,6 +252,7 @@ bool TLumoCustomData::Locate(const String& KeyFields, const Variant& KeyValues, 
 
 // The found row is only calculated in the temporary buffer: the cursor and the buffers stay.
 Variant TLumoCustomData::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
+    TNestedSearch nested(this);
     if (!LocateRecord(KeyFields, KeyValues, {})) return Null();
     TDataSetState saved = SetTempState(dsCalcFields);
     TFinally restore([&] { RestoreState(saved); });

@@ -2,6 +2,7 @@
 // and ZIP archive entries, and the dataset's factories and properties for them.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "lumo/platform/db/DBConsts.h"
 #include "lumo/platform/rtl/Filer.h"
@@ -180,12 +181,25 @@ void TLumoDataPacket::Destroy() {
     inherited::Destroy();
 }
 
+// One update with the string list's own, so that a change handler that raises leaves nothing
+// assigned (OnChanging) or everything (OnChange): from another packet the delimiter, the quote
+// character and the breaks recorded for the lines come with them.
 void TLumoDataPacket::Assign(TPersistent* Source) {
+    auto* lines = dynamic_cast<TStrings*>(Source);
+    if (lines == nullptr || lines == this) {
+        inherited::Assign(Source);
+        return;
+    }
+    TFinally noticed([this]() noexcept { FKeepLineEnds = false; });  // an outer update tells no notice
+    BeginUpdate();
+    TFinally update([this] { EndUpdate(); });
     inherited::Assign(Source);
     if (auto* packet = dynamic_cast<TLumoDataPacket*>(Source)) {
         SetDelimiter(packet->FDelimiter);
         SetQuoteChar(packet->FQuoteChar);
-    } else if (auto* lines = dynamic_cast<TStrings*>(Source)) {
+        FLineEnds = packet->FLineEnds;
+        FKeepLineEnds = true;
+    } else {
         SetDelimiter(static_cast<Byte>(lines->GetDelimiter()));
         SetQuoteChar(static_cast<Byte>(lines->GetQuoteChar()));
     }
@@ -391,16 +405,25 @@ String TLumoDataPacket::LineBreakAfter(Integer Index) const {
     }
 }
 
-void TLumoDataPacket::ExchangeLines(TLumoDataPacket* Other) {
-    // Changed forgets both packets' breaks: they are moved aside first and handed over after the lines.
-    std::vector<TLineEnd> ends = std::move(FLineEnds), otherEnds = std::move(Other->FLineEnds);
+// The other list's notice comes first; when its handler raises, this packet's own notice never
+// comes, and no later change may keep the breaks.
+void TLumoDataPacket::ExchangeLines(TStringListOf<TStrings>* Other) {
+    TFinally noticed([this]() noexcept { FKeepLineEnds = false; });
     inherited::ExchangeLines(Other);
-    FLineEnds = std::move(otherEnds);
-    Other->FLineEnds = std::move(ends);
 }
 
+// The breaks change hands with the lines; a list that is no packet has none to give or take.
+void TLumoDataPacket::LinesExchanged(TStringListOf<TStrings>* Other) {
+    if (!Is<TLumoDataPacket>(Other)) return;
+    auto* other = static_cast<TLumoDataPacket*>(Other);
+    std::swap(FLineEnds, other->FLineEnds);
+    FKeepLineEnds = other->FKeepLineEnds = true;
+}
+
+// Any change forgets the breaks but the own notice of an exchange or an assignment, which brought
+// them; a change that a handler of that notice makes forgets them too.
 void TLumoDataPacket::Changed() {
-    if (!FReadingText) FLineEnds.clear();
+    if (!std::exchange(FKeepLineEnds, false) && !FReadingText) FLineEnds.clear();
     inherited::Changed();
 }
 

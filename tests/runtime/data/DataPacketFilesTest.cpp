@@ -251,6 +251,39 @@ TEST_F(DataPacketFiles, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(ReadFileText(FFile), "ID,Name\r\n1,Anne\r\n");
 }
 
+// The packet text held in memory comes back after a failed save with the breaks it was read with,
+// also when a change handler refuses its return.
+TEST_F(DataPacketFiles, AFailedSaveLeavesThePacketTextWithItsBreaks) {
+    struct TRefuse {
+        Integer Passes = 0;
+        void GetText(TField*, String&, bool) { throw EConvertError("cannot show"); }
+        void Changing(TObject*) {
+            if (Passes-- <= 0) throw EConvertError("handler");
+        }
+    } refuse;
+    TwoRowsWithoutFile();
+    FData->Open();
+    TLumoDataPacket* packet = FData->GetDataPacket();
+    WriteFileText(PathOf("kept.txt"), "ID,Name\n9,\"Zo\re\"\n");
+    packet->LoadFromFile(PathOf("kept.txt"));
+    for (bool refusedChange : {false, true}) {
+        SCOPED_TRACE(refusedChange ? "a change handler refuses" : "a value cannot be shown");
+        TField* name = FData->FieldByName("Name");
+        if (refusedChange) {
+            refuse.Passes = 1;
+            packet->SetOnChanging(TNotifyEvent::Bind<&TRefuse::Changing>(&refuse));
+        } else {
+            name->OnGetText = TFieldGetTextEvent::Bind<&TRefuse::GetText>(&refuse);
+        }
+        EXPECT_THROW(FData->SaveToFile(PathOf("saved.txt"), false), EConvertError);
+        name->OnGetText = nullptr;
+        packet->SetOnChanging(TNotifyEvent());
+        EXPECT_EQ(packet->GetText(), "ID,Name\r\n9,\"Zo\r\ne\"\r\n");
+        EXPECT_EQ(packet->LineBreakAfter(0), "\n");
+        EXPECT_EQ(packet->LineBreakAfter(1), "\r");
+    }
+}
+
 TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAndThePacketAsTheyWere) {
     THookScope hook;
     TwoRowsWithoutFile();
@@ -316,20 +349,90 @@ TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAndThePacketAsTheyWere
     FData->SetFileName("");
 }
 
-TEST_F(DataPacketFiles, APacketWhoseChangeHandlerRaisesKeepsItsLines) {
+// The lines a load sets aside go there and back by exchange, whose change notices a handler may
+// raise from before or after the lines change hands; or it raises at every change once the lines
+// are set aside, also while the settings go back.
+TEST_F(DataPacketFiles, APacketWhoseChangeHandlerRaisesKeepsItsLinesAndTheirBreaks) {
     struct TRaising {
-        void Changed(TObject*) { throw EConvertError("handler"); }
+        Integer Passes = 0;
+        void Changed(TObject*) {
+            if (Passes-- <= 0) throw EConvertError("handler");
+        }
     } raising;
     TwoRowsWithoutFile();
     FData->Open();
     TLumoDataPacket* packet = FData->GetDataPacket();
-    packet->SetText("ID,Name\r\n9,Zoe\r\n");
-    packet->SetOnChange(TNotifyEvent::Bind<&TRaising::Changed>(&raising));
+    WriteFileText(PathOf("kept.txt"), "ID;Name\n9;\"Zo\re\"\n");
+    packet->LoadFromFile(PathOf("kept.txt"));
+    packet->SetDelimiter(u';');
+    packet->SetHeaderRow(false);
     WriteFileText(PathOf("other.txt"), TwoRows);
-    EXPECT_THROW(FData->LoadFromFile(PathOf("other.txt"), false), EConvertError);
-    packet->SetOnChange(TNotifyEvent());
-    EXPECT_EQ(packet->GetText(), "ID,Name\r\n9,Zoe\r\n");
-    EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
+    struct TCase {
+        const char* Name;
+        bool Changing;
+        Integer Passes;
+    } cases[] = {{"OnChanging", true, 0},
+                 {"OnChange", false, 0},
+                 {"OnChanging after the first", true, 1},
+                 {"OnChange after the first", false, 1}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        raising.Passes = c.Passes;
+        TNotifyEvent handler = TNotifyEvent::Bind<&TRaising::Changed>(&raising);
+        c.Changing ? packet->SetOnChanging(handler) : packet->SetOnChange(handler);
+        EXPECT_THROW(FData->LoadFromFile(PathOf("other.txt"), false), EConvertError);
+        packet->SetOnChanging(TNotifyEvent());
+        packet->SetOnChange(TNotifyEvent());
+        EXPECT_EQ(packet->GetText(), "ID;Name\r\n9;\"Zo\r\ne\"\r\n");
+        EXPECT_EQ(packet->LineBreakAfter(0), "\n");
+        EXPECT_EQ(packet->LineBreakAfter(1), "\r");
+        EXPECT_EQ(packet->GetDelimiter(), u';');
+        EXPECT_FALSE(packet->GetHeaderRow());
+        EXPECT_EQ(Names(), (Strings{"Anne", "Bob"}));
+    }
+}
+
+// Breaks go with the lines they ended; lines that a change handler changes during the exchange
+// have none recorded any more.
+TEST_F(DataPacketFiles, ExchangedLinesTakeTheirBreaksUnlessAHandlerChangesThem) {
+    auto read = MakeOwned<TLumoDataPacket>();
+    auto other = MakeOwned<TLumoDataPacket>();
+    WriteFileText(PathOf("read.txt"), "a\rb\n");
+    read->LoadFromFile(PathOf("read.txt"));
+    other->Add("c");
+    read->ExchangeLines(other.get());
+    EXPECT_EQ(other->LineBreakAfter(0), "\r");
+    EXPECT_EQ(other->LineBreakAfter(1), "\n");
+    EXPECT_EQ(read->LineBreakAfter(0), "\r\n");
+    auto addLine = [&](TObject*) {
+        read->SetOnChange(TNotifyEvent());
+        read->Add("d");
+    };
+    read->SetOnChange(HandlerOf(addLine));
+    other->ExchangeLines(read.get());
+    EXPECT_EQ(read->GetText(), "a\r\nb\r\nd\r\n");
+    EXPECT_EQ(read->LineBreakAfter(0), "\r\n");
+}
+
+// The assignment tells of its change once, at the end: a handler that raises then leaves the
+// lines with the delimiter and quote character they were written with.
+TEST_F(DataPacketFiles, AnAssignmentWhoseChangeHandlerRaisesKeepsTheDelimiterWithTheLines) {
+    auto from = MakeOwned<TLumoDataPacket>();
+    from->SetDelimiter(u'\u00A7');
+    from->SetQuoteChar(u'\'');
+    from->Add("1\u00A7'a\u00A7b'");
+    auto to = MakeOwned<TLumoDataPacket>();
+    Integer notices = 0;
+    auto raising = [&](TObject*) {
+        ++notices;
+        throw EConvertError("handler");
+    };
+    to->SetOnChange(HandlerOf(raising));
+    EXPECT_THROW(to->Assign(from.get()), EConvertError);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(to->GetText(), from->GetText());
+    EXPECT_EQ(to->GetDelimiter(), u'\u00A7');
+    EXPECT_EQ(to->GetQuoteChar(), u'\'');
 }
 
 TEST_F(DataPacketFiles, AFailedSaveAtCloseLeavesNoPacketForTheNextOpen) {

@@ -171,6 +171,101 @@ TEST_F(LumoDataLocateTest, ALocateByOneKeyFieldFindsWhatTheFilterLoopFinds) {
     }
 }
 
+// A handler may search its own dataset while a search tests a row (reading a key value, filtering
+// or calculating it): that search gives its own answer, and the running one goes on with its own
+// keys from the row it was testing and finds what it finds alone.
+TEST_F(LumoDataLocateTest, ASearchStartedByAHandlerLeavesTheRunningSearchItsKeysAndRow) {
+    enum TWhere { kValue, kFilter, kCalc };
+    const char* whereNames[] = {"a value handler", "the filter", "a calculated field"};
+    struct TSearch {
+        const char* Name;
+        bool Moves;  // a Locate, which ends on the row it finds
+        std::function<Variant(TLumoData*)> Run;
+        Variant Result;
+    };
+    const TSearch outers[] = {
+        {"locate by Id", true, [](TLumoData* Data) { return Variant(Data->Locate("Id", 3, kNone)); }, true},
+        {"locate by Name;City", true,
+         [](TLumoData* Data) { return Variant(Data->Locate("Name;City", VarArrayOf({"two", "PAU"}), kCase)); }, true},
+        {"lookup", false, [](TLumoData* Data) { return Data->Lookup("Id", 3, "City"); }, "Pau"},
+    };
+    const TSearch inners[] = {
+        {"locate", true, [](TLumoData* Data) { return Variant(Data->Locate("Name", "ONE", kCase)); }, true},
+        {"lookup", false, [](TLumoData* Data) { return Data->Lookup("Id", 4, "City"); }, "Pamplona"},
+    };
+    for (TWhere where : {kValue, kFilter, kCalc}) {
+        for (const TSearch& outer : outers) {
+            for (const TSearch& inner : inners) {
+                SCOPED_TRACE(String(outer.Name) + " / " + inner.Name + " from " + whereNames[where]);
+                FreeAndNil(FData);
+                FData = New<TLumoData>(nullptr);
+                FData->AddDataField("Id", ftInteger, 0);
+                FData->AddDataField("Name", ftString, 10);
+                FData->AddDataField("City", ftString, 10);
+                if (where == kCalc) FData->AddCalcField("Tag", ftInteger, 0);
+                FSource.Attach(FData);
+                bool pending = false;
+                Variant innerResult;
+                // Once, on a row that the outer search rejects; the filter sees only the row that
+                // its keys accept.
+                const Integer atId = where == kFilter ? 3 : 2;
+                auto runOnce = [&](Integer Id) {
+                    if (pending && Id == atId) pending = false, innerResult = inner.Run(FData);
+                };
+                auto get = [&](TDataSet* DataSet, Integer Index, TField* Field, Variant& Value) {
+                    if (where == kValue) runOnce(Index + 1);
+                    FSource.Get(DataSet, Index, Field, Value);
+                };
+                auto calc = [&](TDataSet* DataSet) { runOnce(DataSet->FieldByName("Id")->GetAsInteger()); };
+                auto filter = [&](TDataSet* DataSet, bool& Accept) { calc(DataSet), Accept = true; };
+                FData->SetOnGetFieldData(HandlerOf(get));
+                if (where == kFilter) FData->OnFilterRecord = HandlerOf(filter);
+                FData->SetFiltered(where == kFilter);
+                if (where == kCalc) FData->OnCalcFields = HandlerOf(calc);
+                FData->Open();
+                pending = true;
+                EXPECT_EQ(VarToStr(outer.Run(FData)), VarToStr(outer.Result));
+                EXPECT_FALSE(pending);
+                EXPECT_EQ(VarToStr(innerResult), VarToStr(inner.Result));
+                EXPECT_EQ(Id(), outer.Moves ? 3 : 1);
+                EXPECT_EQ(FData->GetState(), dsBrowse);
+                FData->Next();
+                EXPECT_EQ(Id(), outer.Moves ? 4 : 2);
+            }
+        }
+    }
+}
+
+// A lookup from the filter or from a calculated field while rows are fetched for scrolling leaves
+// the fetch on its row: the filter and the calculation see that row and the fetch goes on after it.
+TEST_F(LumoDataLocateTest, ALookupFromTheFilterOrACalculationLeavesTheFetchOnItsRow) {
+    FData->GetFieldDefs()->Clear();
+    TField* id = FData->AddDataField("Id", ftInteger, 0);
+    FData->AddDataField("Name", ftString, 10);
+    FData->AddDataField("City", ftString, 10);
+    TField* label = FData->AddCalcField("Label", ftString, 20);
+    // The lookup's own scan filters and calculates the rows it reads: no lookup from those.
+    bool looking = false;
+    auto lookup = [&](TDataSet* DataSet, const char* Field) {
+        if (std::exchange(looking, true)) return String();
+        String value = VarToStr(DataSet->Lookup("Id", 4, Field));
+        looking = false;
+        return value;
+    };
+    auto calc = [&](TDataSet* DataSet) { label->SetAsString(lookup(DataSet, "City") + " " + id->GetAsString()); };
+    auto filter = [&](TDataSet* DataSet, bool& Accept) {
+        lookup(DataSet, "Name");
+        Accept = id->GetAsInteger() % 2 == 0;
+    };
+    FData->OnCalcFields = HandlerOf(calc);
+    FData->OnFilterRecord = HandlerOf(filter);
+    FData->SetFiltered(true);
+    FData->Open();
+    std::vector<String> labels;
+    for (; !FData->GetEof(); FData->Next()) labels.push_back(label->GetAsString());
+    EXPECT_EQ(labels, (std::vector<String>{"Pamplona 2", "Pamplona 4"}));
+}
+
 // ---- Bad input ----
 
 TEST_F(LumoDataLocateTest, ErrorsDuringTheScanReachTheHookAndTheSearchFindsNothing) {
