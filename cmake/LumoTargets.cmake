@@ -19,8 +19,10 @@ function(lumo_library name dir)
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${LUMO_INCLUDE_ROOT}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${name} PUBLIC ${ARGN})
-  # Calls inside a library may bind directly; nothing interposes the platform's own symbols.
-  target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+  # Calls inside a library may bind directly; nothing interposes the platform's own symbols. Calls
+  # into another library jump through its address table without a PLT stub: the engine calls into
+  # the framework several times on every row it scrolls to.
+  target_compile_options(${name} PRIVATE -fno-semantic-interposition -fno-plt)
 
   get_filename_component(source_dir ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   cmake_path(RELATIVE_PATH source_dir BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE folder)

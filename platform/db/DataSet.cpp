@@ -188,10 +188,15 @@ void TDataSet::EnableControls() {
     if (FDisableState != dsInactive && FState != dsInactive) DataEvent(FEnableEvent, 0);
 }
 
+// Every scroll sends these two; with no source and no nested dataset nobody hears them. The test
+// comes before the dispatch's own work, so that such a notice returns at once.
 void TDataSet::DataEvent(TDataEvent Event, NativeInt Info) {
-    // Every scroll sends these two; with no source and no nested dataset nobody hears them.
     bool scrollNotice = Event == deCheckBrowseMode || Event == deDataSetScroll;
     if (scrollNotice && FDataSources.empty() && !HasNestedDataSets()) return;
+    DispatchDataEvent(Event, Info);
+}
+
+void TDataSet::DispatchDataEvent(TDataEvent Event, NativeInt Info) {
     bool notify = !ControlsDisabled() && FState != dsBlockRead;
     switch (Event) {
         case deFieldChange: AfterFieldChange(reinterpret_cast<TField*>(Info)); break;

@@ -373,6 +373,9 @@ private:
     void NotifyNestedDataSets();
     void CheckNestedBrowseMode();
     void AfterFieldChange(TField* Field);
+    // The work of DataEvent for a notice that someone may hear; kept out of line, as DataEvent
+    // returns at once from the two notices of every scroll.
+    [[gnu::noinline]] void DispatchDataEvent(TDataEvent Event, NativeInt Info);
     void NotifyDataSources(TDataEvent Event, NativeInt Info);
     void AddDataSource(TDataSource* DataSource);
     void RemoveDataSource(TDataSource* DataSource);

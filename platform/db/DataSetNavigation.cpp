@@ -100,7 +100,7 @@ void TDataSet::CursorPosChanged() { FCurrentRecord = -1; }
 bool TDataSet::GetNextRecord() {
     TGetMode mode = gmNext;
     if (FRecordCount > 0) {
-        SetCurrentRecord(FRecordCount - 1);
+        if (FCurrentRecord != FRecordCount - 1) SetCurrentRecord(FRecordCount - 1);
         // A new record that was already stored takes its place again instead of being skipped.
         if (FState == dsInsert && FCurrentRecord == FActiveRecord && GetBookmarkFlag(ActiveBuffer()) == bfCurrent)
             mode = gmCurrent;
@@ -221,37 +221,38 @@ Integer TDataSet::MoveBy(Integer Distance) {
     FBOF = false;
     FEOF = false;
     Integer shifted = 0;
-    auto finish = [&] {
+    auto move = [&] {
+        for (; Distance > 0; --Distance, ++moved) {
+            if (FActiveRecord < FRecordCount - 1) {
+                ++FActiveRecord;
+                continue;
+            }
+            bool full = FRecordCount >= FBufferCount;
+            if (!GetNextRecord()) {
+                FEOF = true;
+                break;
+            }
+            if (full) --shifted;
+            FActiveRecord = FRecordCount - 1;
+        }
+        for (; Distance < 0; ++Distance, --moved) {
+            if (FActiveRecord > 0) {
+                --FActiveRecord;
+                continue;
+            }
+            bool full = FRecordCount >= FBufferCount;
+            if (!GetPriorRecord()) {
+                FBOF = true;
+                break;
+            }
+            if (full) ++shifted;
+            FActiveRecord = 0;
+        }
+    };
+    TryFinally(move, [&] {
         DataEvent(deDataSetScroll, shifted);
         DoAfterScroll();
-    };
-    TFinally restore([&] { finish(); });
-    for (; Distance > 0; --Distance, ++moved) {
-        if (FActiveRecord < FRecordCount - 1) {
-            ++FActiveRecord;
-            continue;
-        }
-        bool full = FRecordCount >= FBufferCount;
-        if (!GetNextRecord()) {
-            FEOF = true;
-            break;
-        }
-        if (full) --shifted;
-        FActiveRecord = FRecordCount - 1;
-    }
-    for (; Distance < 0; ++Distance, --moved) {
-        if (FActiveRecord > 0) {
-            --FActiveRecord;
-            continue;
-        }
-        bool full = FRecordCount >= FBufferCount;
-        if (!GetPriorRecord()) {
-            FBOF = true;
-            break;
-        }
-        if (full) ++shifted;
-        FActiveRecord = 0;
-    }
+    });
     return moved;
 }
 

@@ -305,6 +305,25 @@ private:
     int FUncaught = CannotRaise ? 0 : std::uncaught_exceptions();
 };
 
+// The try/finally of a hot path, as a call: runs Body, then Restore, also when Body raises; a
+// Restore that raises then is dropped, so that Body's exception goes on. Unlike the scope guard it
+// needs no count of the exceptions in flight, which costs a call into the C++ run time on each use.
+//
+//     TryFinally([&] { Fetch(); }, [&] { Notify(); });
+template <class Body, class Restore>
+void TryFinally(Body&& body, Restore&& restore) {
+    try {
+        body();
+    } catch (...) {
+        try {
+            restore();
+        } catch (...) {
+        }
+        throw;
+    }
+    restore();
+}
+
 // Undo unless it completed: runs the undo only when an exception leaves the scope, dropping its own.
 template <class Undo>
 class [[nodiscard]] TOnFailure {

@@ -112,7 +112,7 @@ void TLumoCustomData::CheckNoRecordOperation() {
 
 // ---- Row count -----------------------------------------------------------------------------------
 
-bool TLumoCustomData::IsParentOrMasterWithoutRow() {
+bool TLumoCustomData::LinkedRowMissing() {
     if (FParentDataSet != nullptr && HasNoCurrentRow(FParentDataSet)) return true;
     return FMasterDataLink->GetActive() && HasNoCurrentRow(FMasterDataLink->GetDataSet());
 }

@@ -696,10 +696,18 @@ protected:
         return RecBuf != nullptr;
     }
     bool GetStateRecordBuffer(platform::TRecordBuffer& RecBuf);
+    // Filtered, with an OnFilterRecord handler.
+    bool HasUserFilter() const { return GetFiltered() && OnFilterRecord.Assigned(); }
+    // One fetch with the filter steps, until a row passes them all.
+    [[gnu::noinline]] platform::TGetResult FilteredGetRecord(platform::TRecordBuffer Buffer, platform::TGetMode GetMode,
+                                                             bool DoCheck);
     // One fetch without the filter steps.
     platform::TGetResult InternalGetRecord(platform::TRecordBuffer Buffer, platform::TGetMode GetMode, bool DoCheck);
     // Records the fingerprint of the fields; true when it changed.
     bool FieldListChanged();
+    // What the engine does on a parent's scroll and on a change of the field layout, before the
+    // framework hears the notice.
+    [[gnu::noinline]] void FollowDataEvent(platform::TDataEvent Event, platform::NativeInt Info);
     void InitFieldDefsFromDataSetField();
     void InitFieldDefsFromFields();
     void SetupIndexFields();
@@ -770,7 +778,11 @@ private:
     void FillSlots(platform::TRecordBuffer Buffer, const platform::Variant& Value);
     // The buffer becomes row Number of the view, with no value fetched yet: what every fetch does.
     void StampRecord(platform::TRecordBuffer Buffer, platform::Integer Number);
-    bool IsParentOrMasterWithoutRow();
+    // Inline for a dataset without parent and master, as every fetch asks.
+    bool IsParentOrMasterWithoutRow() {
+        return (FParentDataSet != nullptr || FMasterDataLink->GetActive()) && LinkedRowMissing();
+    }
+    bool LinkedRowMissing();
     // False for null; else writes the held value into the field buffer when there is one.
     bool ReadField(platform::TField* Field, void* Buffer, platform::TValueBuffer* Bytes, bool NativeFormat);
     // Fetches the value of Field for the row in Buffer into Value, which arrives Null. False when the

@@ -115,11 +115,15 @@ bool TLumoCustomData::GetStateRecordBuffer(TRecordBuffer& RecBuf) {
 
 // ---- Fetching ------------------------------------------------------------------------------------
 
+// Without a filter a fetch goes straight to the row; the filter loop is kept out of that path.
+TGetResult TLumoCustomData::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) {
+    if (!HasUserFilter() && !FLocateFilter && !FDetailFilter) return InternalGetRecord(Buffer, GetMode, DoCheck);
+    return FilteredGetRecord(Buffer, GetMode, DoCheck);
+}
+
 // Every filter step reads the buffer under test, which GetRecordBuffer answers in dsFilter. An
 // error of any step goes to the application and ends the fetch.
-TGetResult TLumoCustomData::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) {
-    auto userFilter = [this] { return GetFiltered() && OnFilterRecord.Assigned(); };
-    if (!userFilter() && !FLocateFilter && !FDetailFilter) return InternalGetRecord(Buffer, GetMode, DoCheck);
+TGetResult TLumoCustomData::FilteredGetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) {
     FFilterBuffer = Buffer;
     TDataSetState saved = SetTempState(dsFilter);
     TGetResult result = grError;
@@ -131,7 +135,7 @@ TGetResult TLumoCustomData::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bo
             accept = true;
             if (FDetailFilter) DetailFilter(accept);
             if (accept && FLocateFilter) LocateFilter(accept);
-            if (accept && userFilter()) OnFilterRecord(this, accept);
+            if (accept && HasUserFilter()) OnFilterRecord(this, accept);
             if (!accept && GetMode == gmCurrent) result = grError;
         } while (!accept && result == grOK);
     } catch (...) {
@@ -264,12 +268,21 @@ bool TLumoCustomData::FieldListChanged() {
     return changed;
 }
 
+// Only two notices concern the engine itself; the others, two of them on every scroll, go on to the
+// framework at once.
+void TLumoCustomData::DataEvent(TDataEvent Event, NativeInt Info) {
+    if (Event == deParentScroll || Event == deLayoutChange)
+        FollowDataEvent(Event, Info);
+    else
+        inherited::DataEvent(Event, Info);
+}
+
 // Fields that moved while open would read the cached values of others: every buffer is fetched
 // anew once the field list is rebuilt.
-void TLumoCustomData::DataEvent(TDataEvent Event, NativeInt Info) {
+void TLumoCustomData::FollowDataEvent(TDataEvent Event, NativeInt Info) {
     if (Event == deParentScroll) {
         if (GetActive()) RefreshDataSetField();
-    } else if (Event == deLayoutChange && GetActive() && FieldListChanged()) {
+    } else if (GetActive() && FieldListChanged()) {
         CheckBrowseMode();
         UpdateCursorPos();
         GetFieldList()->SetUpdated(false);

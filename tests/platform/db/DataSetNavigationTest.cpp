@@ -96,6 +96,45 @@ TEST(RingResize, ShrinkingTheRingKeepsTheActiveRecord) {
 
 INSTANTIATE_TEST_SUITE_P(SmallerAndLargerThanTheRows, RingSize, ::testing::Values(1, 3, 7, 10));
 
+// A filter whose fetches may raise, and an AfterScroll that counts and may raise as well.
+struct TFailingScroll {
+    bool FetchFails = false;
+    bool AfterScrollFails = false;
+    Integer AfterScrolls = 0;
+    void Accept(TDataSet*, bool&) {
+        if (FetchFails) throw EConvertError("fetch failed");
+    }
+    void AfterScroll(TDataSet*) {
+        ++AfterScrolls;
+        if (AfterScrollFails) throw EInvalidCast("after scroll failed");
+    }
+};
+
+TEST(ScrollErrors, AFetchThatRaisesStillEndsTheScrollAndItsErrorGoesOn) {
+    Watched w(5, 1);
+    TFailingScroll scroll;
+    w.Data->OnFilterRecord = TFilterRecordEvent::Bind<&TFailingScroll::Accept>(&scroll);
+    w.Data->AfterScroll = TDataSetNotifyEvent::Bind<&TFailingScroll::AfterScroll>(&scroll);
+    w.Data->SetFiltered(true);
+    w.Data->Next();
+    w.Link->Lines.clear();
+    scroll.AfterScrolls = 0;
+
+    scroll.FetchFails = true;
+    EXPECT_THROW(w.Data->Next(), EConvertError);
+    EXPECT_EQ(w.Link->Lines, (std::vector<std::string>{"scrolled 0"}));
+    EXPECT_EQ(scroll.AfterScrolls, 1);
+    EXPECT_EQ(CurrentId(w.Data), 2);
+
+    // The fetch's error wins over one of AfterScroll; without a fetch error, AfterScroll's goes on.
+    scroll.AfterScrollFails = true;
+    EXPECT_THROW(w.Data->Next(), EConvertError);
+    EXPECT_EQ(scroll.AfterScrolls, 2);
+    scroll.FetchFails = false;
+    EXPECT_THROW(w.Data->Next(), EInvalidCast);
+    EXPECT_EQ(scroll.AfterScrolls, 3);
+}
+
 TEST(DataSetBookmarks, GotoBookmarkReturnsToTheRowInTheMiddleOfTheRing) {
     Watched w(20, 5);
     w.Data->MoveBy(12);

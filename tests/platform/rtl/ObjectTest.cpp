@@ -136,6 +136,31 @@ TEST(ObjectModel, OwnedObjectsAreFreedOnEveryExit) {
     EXPECT_EQ(reported.size(), 2u);
 }
 
+// Runs Scope in a destructor while another exception unwinds; true when Scope's EConvertError got
+// out of it.
+template <class F>
+bool RaisesWhileUnwinding(F Scope) {
+    struct TUnwinding {
+        F& Scope;
+        bool& Raised;
+        ~TUnwinding() {
+            try {
+                Scope();
+            } catch (const EConvertError&) {
+                Raised = true;
+            }
+        }
+    };
+    bool raised = false;
+    try {
+        TUnwinding unwinding{Scope, raised};
+        throw EInvalidCast("first");
+    } catch (const EInvalidCast& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    return raised;
+}
+
 TEST(ObjectModel, FinallyRestoresOnceAndKeepsTheFirstException) {
     int restored = 0;
     {
@@ -158,24 +183,7 @@ TEST(ObjectModel, FinallyRestoresOnceAndKeepsTheFirstException) {
 
     // A scope entered while another exception unwinds (in a destructor) and left normally raises
     // its restore's exception: only an exception that began inside the scope makes it drop one.
-    struct TUnwindingScope {
-        bool& Raised;
-        ~TUnwindingScope() {
-            try {
-                TFinally restore([] { throw EConvertError("restore"); });
-            } catch (const EConvertError&) {
-                Raised = true;
-            }
-        }
-    };
-    bool raised = false;
-    try {
-        TUnwindingScope scope{raised};
-        throw EInvalidCast("first");
-    } catch (const EInvalidCast& e) {
-        EXPECT_STREQ(e.what(), "first");
-    }
-    EXPECT_TRUE(raised);
+    EXPECT_TRUE(RaisesWhileUnwinding([] { TFinally restore([] { throw EConvertError("restore"); }); }));
 
     // A restore declared noexcept runs on both exits as well.
     {
@@ -188,6 +196,31 @@ TEST(ObjectModel, FinallyRestoresOnceAndKeepsTheFirstException) {
         },
         EInvalidCast);
     EXPECT_EQ(restored, 4);
+}
+
+TEST(ObjectModel, TryFinallyRestoresOnceAndKeepsTheBodysException) {
+    int restored = 0;
+    TryFinally([] {}, [&] { ++restored; });
+    EXPECT_EQ(restored, 1);
+
+    // The restore's own exception goes on after a body that completed, and is dropped after one that
+    // raised; the restore runs once either way.
+    EXPECT_THROW(TryFinally([] {}, [] { throw EConvertError("restore"); }), EConvertError);
+    try {
+        TryFinally([] { throw EInvalidCast("first"); },
+                   [&] {
+                       ++restored;
+                       throw EConvertError("restore");
+                   });
+        ADD_FAILURE() << "the body's exception was lost";
+    } catch (const EInvalidCast& e) {
+        EXPECT_STREQ(e.what(), "first");
+    }
+    EXPECT_EQ(restored, 2);
+
+    // Inside a destructor that runs while another exception unwinds, a completed body still lets the
+    // restore's exception out.
+    EXPECT_TRUE(RaisesWhileUnwinding([] { TryFinally([] {}, [] { throw EConvertError("restore"); }); }));
 }
 
 TEST(ObjectModel, OnFailureUndoesOnlyWhenAnExceptionLeavesTheScope) {
