@@ -39,11 +39,6 @@ bool TField::GetData(void* Buffer, bool NativeFormat) {
     return FDataSet->GetFieldData(this, Buffer, NativeFormat);
 }
 
-const Variant* TField::HeldValue() {
-    CheckDataSet();
-    return FValidating ? nullptr : FDataSet->GetHeldValue(this);
-}
-
 // While the dataset stores the value, Validate shows OnValidate the field's own buffer, not the
 // one the dataset may have converted.
 void TField::SetData(const TValueBuffer& Buffer, bool NativeFormat) {

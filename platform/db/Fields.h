@@ -10,6 +10,7 @@
 #include "lumo/platform/db/DBBitConverter.h"
 #include "lumo/platform/db/DBConsts.h"
 #include "lumo/platform/db/DBTypes.h"
+#include "lumo/platform/db/DataSet.h"
 #include "lumo/platform/rtl/Components.h"
 #include "lumo/platform/rtl/Events.h"
 #include "lumo/platform/rtl/StringLists.h"
@@ -18,7 +19,6 @@
 
 namespace platform {
 
-class TDataSet;
 class TFieldDef;
 class TFields;
 class TObjectField;
@@ -217,7 +217,10 @@ protected:
     bool ReadFixed(T& Value, bool NativeFormat = true);
     // The variant the dataset holds for the value (TDataSet::GetHeldValue), null when the field
     // reads its buffer instead: the dataset offers none, or OnValidate is looking at a new value.
-    const Variant* HeldValue();
+    const Variant* HeldValue() {
+        CheckDataSet();
+        return FValidating ? nullptr : FDataSet->GetHeldValue(this);
+    }
     // ReadFixed, or the held variant through Convert, which gives the value that the dataset would
     // have put into the buffer.
     template <class T, class F>

@@ -167,7 +167,8 @@ Int64 TIntegerField::GetAsLargeInt() {
     return value;
 }
 
-Integer TIntegerField::GetAsInteger() { return static_cast<Integer>(GetAsLargeInt()); }
+// GetValue without the virtual GetAsLargeInt, as the platform's own field does.
+Integer TIntegerField::GetAsInteger() { return static_cast<Integer>(TIntegerField::GetAsLargeInt()); }
 void TIntegerField::SetAsInteger(Integer Value) { SetAsLargeInt(Value); }
 Double TIntegerField::GetAsFloat() { return static_cast<Double>(GetAsLargeInt()); }
 

@@ -38,8 +38,10 @@ bool TStringField::ReadText(std::string& Bytes, bool& Ascii) {
     if (const Variant* held = ansiLayout ? HeldValue() : nullptr) {
         if (VarIsNull(*held)) return false;
         AnsiString converted;
-        std::string_view text = BufferedText(VarAnsiBytes(*held, converted), static_cast<std::size_t>(GetSize()));
-        Ascii = IsAscii(text);
+        bool ascii = false;
+        std::string_view text =
+            BufferedText(VarAnsiBytes(*held, converted, &ascii), static_cast<std::size_t>(GetSize()));
+        Ascii = ascii || IsAscii(text);
         Bytes.assign(text);
         return true;
     }

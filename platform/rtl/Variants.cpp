@@ -472,9 +472,17 @@ AnsiString Variant::AsAnsiString() const {
     return UTF8ToAnsi(AsString());
 }
 
-std::string_view VarAnsiBytes(const Variant& Value, AnsiString& Converted) {
+std::string_view VarAnsiBytes(const Variant& Value, AnsiString& Converted, bool* Ascii) {
+    if (Ascii != nullptr) *Ascii = false;
     if (const AnsiString* ansi = Value.StringValue<AnsiString>()) return ansi->Bytes();
-    if (const String* text = Value.StringValue<String>(); text != nullptr && IsAnsiAsIs(*text)) return *text;
+    if (const String* text = Value.StringValue<String>()) {
+        // Every ANSI code page reads ASCII as it is.
+        if (IsAscii(*text)) {
+            if (Ascii != nullptr) *Ascii = true;
+            return *text;
+        }
+        if (IsAnsiAsIs(*text)) return *text;
+    }
     Converted = Value.AsAnsiString();
     return Converted.Bytes();
 }

@@ -260,8 +260,9 @@ inline Double VarDoubleOf(const Variant& Value) {
     return Value.TryDouble(number) ? number : Value.AsDouble();
 }
 // The bytes of AsAnsiString, in place where the variant holds them already (an AnsiString, or a
-// String that reads the same in the ANSI code page); else converted into Converted.
-std::string_view VarAnsiBytes(const Variant& Value, AnsiString& Converted);
+// String that reads the same in the ANSI code page); else converted into Converted. Ascii, when
+// given, learns whether the bytes were found to be ASCII on the way (false: not known).
+std::string_view VarAnsiBytes(const Variant& Value, AnsiString& Converted, bool* Ascii = nullptr);
 inline bool VarIsEmpty(const Variant& v) { return v.VType() == varEmpty; }
 inline bool VarIsArray(const Variant& v) { return (v.VType() & varArray) != 0; }
 bool VarIsStr(const Variant& v);
