@@ -21,11 +21,10 @@ void TStringField::SetFieldType(TFieldType Value) {
 
 void TStringField::SetFixedChar(bool Value) { SetFieldType(Value ? ftFixedChar : ftString); }
 
-// The buffer holds at most Size bytes and the terminating zero. Ascii tells whether every byte
-// before the zero is below 0x80.
 namespace {
 
-// A held value's ANSI text as a buffer of Size bytes and a terminating zero keeps it.
+// The text that a buffer of Size bytes and a terminating zero keeps of Bytes: at most Size bytes,
+// up to the first zero.
 std::string_view BufferedText(std::string_view Bytes, std::size_t Size) {
     Bytes = Bytes.substr(0, Size);
     return Bytes.substr(0, Bytes.find('\0'));
@@ -33,26 +32,27 @@ std::string_view BufferedText(std::string_view Bytes, std::size_t Size) {
 
 }  // namespace
 
+// The buffer holds at most Size bytes and the terminating zero; a held value is read as the buffer
+// would keep it. Ascii tells whether every byte before the zero is below 0x80.
 bool TStringField::ReadText(std::string& Bytes, bool& Ascii) {
+    auto size = static_cast<std::size_t>(GetSize());
     bool ansiLayout = GetDataType() != ftWideString && GetDataType() != ftFixedWideChar;
     if (const Variant* held = ansiLayout ? HeldValue() : nullptr) {
         if (VarIsNull(*held)) return false;
         AnsiString converted;
         bool ascii = false;
-        std::string_view text =
-            BufferedText(VarAnsiBytes(*held, converted, &ascii), static_cast<std::size_t>(GetSize()));
+        std::string_view text = BufferedText(VarAnsiBytes(*held, converted, &ascii), size);
         Ascii = ascii || IsAscii(text);
         Bytes.assign(text);
         return true;
     }
-    TValueBufferLease lease = LeaseIOBuffer(static_cast<std::size_t>(GetSize()) + 1);
+    TValueBufferLease lease = LeaseIOBuffer(size + 1);
     TValueBuffer& buffer = lease.Get();
     if (!GetData(buffer)) return false;
-    std::size_t length = 0;
-    Byte high = 0;
-    for (; length < buffer.size() && buffer[length] != 0; ++length) high |= buffer[length];
-    Ascii = high < 0x80;
-    Bytes.assign(reinterpret_cast<const char*>(buffer.data()), length);
+    std::string_view text =
+        BufferedText(std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size()), buffer.size());
+    Ascii = IsAscii(text);
+    Bytes.assign(text);
     return true;
 }
 
