@@ -57,6 +57,25 @@ protected:
         FSource.AddRow({2, "Bob"});
     }
 
+    // TwoRowsWithoutFile, open, with the packet holding Text as a file gave it, so that the packet
+    // records the breaks each line was read with.
+    TLumoDataPacket* OpenWithPacketRead(const String& Text) {
+        TwoRowsWithoutFile();
+        FData->Open();
+        TLumoDataPacket* packet = FData->GetDataPacket();
+        WriteFileText(PathOf("kept.txt"), Text);
+        packet->LoadFromFile(PathOf("kept.txt"));
+        return packet;
+    }
+
+    // A change handler that lets Passes notices through and raises at every later one.
+    struct TRaisingHandler {
+        Integer Passes = 0;
+        void Notice(TObject*) {
+            if (Passes-- <= 0) throw EConvertError("handler");
+        }
+    };
+
     static mode_t ModeOf(const String& Path) {
         struct stat status {};
         stat(Path.c_str(), &status);
@@ -255,23 +274,16 @@ TEST_F(DataPacketFiles, AFailedSaveLeavesTheOldFileAsItWas) {
 // also when a change handler refuses its return.
 TEST_F(DataPacketFiles, AFailedSaveLeavesThePacketTextWithItsBreaks) {
     struct TRefuse {
-        Integer Passes = 0;
         void GetText(TField*, String&, bool) { throw EConvertError("cannot show"); }
-        void Changing(TObject*) {
-            if (Passes-- <= 0) throw EConvertError("handler");
-        }
     } refuse;
-    TwoRowsWithoutFile();
-    FData->Open();
-    TLumoDataPacket* packet = FData->GetDataPacket();
-    WriteFileText(PathOf("kept.txt"), "ID,Name\n9,\"Zo\re\"\n");
-    packet->LoadFromFile(PathOf("kept.txt"));
+    TRaisingHandler raising;
+    TLumoDataPacket* packet = OpenWithPacketRead("ID,Name\n9,\"Zo\re\"\n");
     for (bool refusedChange : {false, true}) {
         SCOPED_TRACE(refusedChange ? "a change handler refuses" : "a value cannot be shown");
         TField* name = FData->FieldByName("Name");
         if (refusedChange) {
-            refuse.Passes = 1;
-            packet->SetOnChanging(TNotifyEvent::Bind<&TRefuse::Changing>(&refuse));
+            raising.Passes = 1;
+            packet->SetOnChanging(TNotifyEvent::Bind<&TRaisingHandler::Notice>(&raising));
         } else {
             name->OnGetText = TFieldGetTextEvent::Bind<&TRefuse::GetText>(&refuse);
         }
@@ -286,12 +298,8 @@ TEST_F(DataPacketFiles, AFailedSaveLeavesThePacketTextWithItsBreaks) {
 
 TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAndThePacketAsTheyWere) {
     THookScope hook;
-    TwoRowsWithoutFile();
-    FData->Open();
     // The packet text the application holds, with its own delimiter, encoding and line breaks.
-    TLumoDataPacket* packet = FData->GetDataPacket();
-    WriteFileText(PathOf("kept.txt"), "\xEF\xBB\xBFID;Name\n1;\"An\rne\"\n");
-    packet->LoadFromFile(PathOf("kept.txt"));
+    TLumoDataPacket* packet = OpenWithPacketRead("\xEF\xBB\xBFID;Name\n1;\"An\rne\"\n");
     packet->SetDelimiter(u';');
     auto expectPacketKept = [&] {
         EXPECT_EQ(packet->GetText(), "ID;Name\r\n1;\"An\r\nne\"\r\n");
@@ -353,17 +361,8 @@ TEST_F(DataPacketFiles, DamagedInputRaisesAndLeavesTheRowsAndThePacketAsTheyWere
 // raise from before or after the lines change hands; or it raises at every change once the lines
 // are set aside, also while the settings go back.
 TEST_F(DataPacketFiles, APacketWhoseChangeHandlerRaisesKeepsItsLinesAndTheirBreaks) {
-    struct TRaising {
-        Integer Passes = 0;
-        void Changed(TObject*) {
-            if (Passes-- <= 0) throw EConvertError("handler");
-        }
-    } raising;
-    TwoRowsWithoutFile();
-    FData->Open();
-    TLumoDataPacket* packet = FData->GetDataPacket();
-    WriteFileText(PathOf("kept.txt"), "ID;Name\n9;\"Zo\re\"\n");
-    packet->LoadFromFile(PathOf("kept.txt"));
+    TRaisingHandler raising;
+    TLumoDataPacket* packet = OpenWithPacketRead("ID;Name\n9;\"Zo\re\"\n");
     packet->SetDelimiter(u';');
     packet->SetHeaderRow(false);
     WriteFileText(PathOf("other.txt"), TwoRows);
@@ -378,7 +377,7 @@ TEST_F(DataPacketFiles, APacketWhoseChangeHandlerRaisesKeepsItsLinesAndTheirBrea
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         raising.Passes = c.Passes;
-        TNotifyEvent handler = TNotifyEvent::Bind<&TRaising::Changed>(&raising);
+        TNotifyEvent handler = TNotifyEvent::Bind<&TRaisingHandler::Notice>(&raising);
         c.Changing ? packet->SetOnChanging(handler) : packet->SetOnChange(handler);
         EXPECT_THROW(FData->LoadFromFile(PathOf("other.txt"), false), EConvertError);
         packet->SetOnChanging(TNotifyEvent());
